@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test; ctest's summary closes the output.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+cmake --preset ci >/dev/null
+cmake --build --preset ci
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+ctest --test-dir build --output-on-failure -j"$(nproc)"
