@@ -66,3 +66,10 @@ Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
 Vector3 Normalized(Vector3 v);
 
 }  // namespace engine
+
+namespace engine {
+/// Component-wise `a / b`, with 0 where `b` is 0 (a zero scale collapses, it does not explode).
+inline Vector3 SafeDivide(Vector3 a, Vector3 b) {
+    return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
+}
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The base of everything that runs on a scene object. The world calls the lifecycle steps:
+// Awake at creation (once the object is active), OnEnable/OnDisable as the component and its
+// object switch on and off, Start before the first Update it is enabled in, Update and LateUpdate
+// once per frame, OnDestroy at the end of the frame it was destroyed in. Components are owned by
+// their object; keep `Ref<T>` handles, not pointers, across frames.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/sequence.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool Enabled() const { return enabled_; }
+    /// Switching runs OnEnable/OnDisable when the object is active.
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object that is active in the hierarchy, and awake.
+    bool IsActiveAndEnabled() const;
+
+    /// First component of type T on this component's object (this one included), or null.
+    template <class T>
+    T* GetComponent() const;
+
+    /// Starts a timed sequence owned by this component; it runs at once up to its first wait.
+    void StartSequence(Sequence sequence);
+    /// Ends every sequence of this component without running their remaining steps.
+    void StopAllSequences();
+    /// Calls the method registered under `method` after `delay` seconds of game time.
+    void Invoke(std::string_view method, float delay);
+    /// Makes `method` callable by name through Invoke.
+    void RegisterMethod(std::string name, std::function<void()> method);
+    /// Runs the method registered under `method` now; false (and an error line) when unknown.
+    bool CallMethod(std::string_view method);
+
+    /// The registered type name of this component ("AppData.PlayerData"), set by the type registry.
+    virtual std::string_view TypeName() const { return "Component"; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    std::size_t registryIndex_ = 0;  // place in the world's update list
+    std::vector<std::pair<std::string, std::function<void()>>> methods_;
+};
+
+}  // namespace engine
+
+#include "platform/core/scene_object.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+}  // namespace engine

@@ -1,0 +1,317 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace engine {
+namespace {
+World* current = nullptr;
+// Game time is a sum of frame steps; a wait that ends "on" a frame must not slip to the next
+// one because of rounding.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+World::World() {
+    assert(!current && "only one world runs at a time");
+    current = this;
+    Time::Reset();
+}
+
+World::~World() {
+    tearingDown_ = true;
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    RunDestructions();
+    for (RunningSequence& s : sequences_) s.stopped = true;
+    SweepSequences();
+    delayedCalls_.clear();
+    while (!services_.empty()) services_.pop_back();  // newest first: later services use older ones
+    current = nullptr;
+}
+
+World& World::Current() {
+    assert(current && "no world is running");
+    return *current;
+}
+
+bool World::Exists() { return current != nullptr; }
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    auto* object = new SceneObject(*this, std::move(name));
+    if (parent) {
+        object->parent_ = parent;
+        object->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(object);
+    } else {
+        roots_.push_back(object);
+    }
+    return *object;
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    destroyQueue_.emplace_back(&component);
+}
+
+void World::KeepAlive(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->keepAlive_ = true;
+}
+
+void World::LoadScene(std::function<void(World&)> build) { sceneToLoad_ = std::move(build); }
+
+SceneObject* World::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (SceneObject* root : roots_) {
+        if (root->name != head) continue;
+        if (slash == std::string_view::npos) return root;
+        if (SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void World::Step(float unscaledDelta) {
+    Time::Advance(unscaledDelta);
+    RunHooks(Phase::Input);
+    RunStarts();
+    RunUpdates(false);
+    RunSequences();
+    RunDelayedCalls();
+    RunHooks(Phase::Tweens);
+    RunHooks(Phase::Physics);
+    RunHooks(Phase::Followers);
+    RunUpdates(true);
+    RunDestructions();
+    RunHooks(Phase::Render);
+}
+
+void World::Run(int frames, float delta) {
+    for (int i = 0; i < frames; ++i) Step(delta);
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->awake_ && c->object_->activeInHierarchy_) c->OnApplicationPause(paused);
+    }
+}
+
+void World::SendApplicationQuit() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->awake_ && c->object_->activeInHierarchy_) c->OnApplicationQuit();
+    }
+}
+
+void World::AddHook(Phase phase, std::function<void()> hook) {
+    hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+}
+
+void World::RunHooks(Phase phase) {
+    auto& hooks = hooks_[static_cast<int>(phase)];
+    for (std::size_t i = 0; i < hooks.size(); ++i) hooks[i]();
+}
+
+void World::Register(Component& component) {
+    component.registryIndex_ = components_.size();
+    components_.push_back(&component);
+}
+
+void World::QueueStart(Component& component) {
+    if (component.started_ || component.startQueued_) return;
+    component.startQueued_ = true;
+    startQueue_.emplace_back(&component);
+}
+
+void World::Wake(Component& component) {
+    component.awake_ = true;
+    component.Awake();
+}
+
+void World::Enable(Component& component) {
+    if (component.enabledCalled_) return;
+    component.enabledCalled_ = true;
+    component.OnEnable();
+    QueueStart(component);
+}
+
+void World::Disable(Component& component) {
+    if (!component.enabledCalled_) return;
+    component.enabledCalled_ = false;
+    component.OnDisable();
+}
+
+void World::RunStarts() {
+    std::vector<Ref<Component>> queue;
+    queue.swap(startQueue_);
+    for (const Ref<Component>& ref : queue) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::RunUpdates(bool late) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
+    }
+}
+
+void World::StartSequence(Component& owner, Sequence sequence) {
+    Sequence::Handle handle = sequence.Release();
+    if (!owner.object_->activeInHierarchy_) {
+        Log::Error("StartSequence: '" + owner.object_->Path() +
+                   "' is inactive; activate it before starting a sequence on it");
+        handle.destroy();
+        return;
+    }
+    sequences_.push_back({Ref<Component>(&owner), handle});
+    handle.resume();
+}
+
+void World::StopSequences(const Component& owner) {
+    for (RunningSequence& s : sequences_) {
+        if (s.owner.Is(&owner)) s.stopped = true;
+    }
+}
+
+void World::RunSequences() {
+    const double now = Time::Now() + kTimeEpsilon;
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        RunningSequence& s = sequences_[i];
+        if (s.stopped || !s.owner || s.handle.done()) continue;
+        const auto& promise = s.handle.promise();
+        if (Time::FrameCount() < promise.wakeFrame || now < promise.wakeTime) continue;
+        Sequence::Handle handle = s.handle;  // the vector may grow while it runs
+        handle.resume();
+    }
+    SweepSequences();
+}
+
+void World::SweepSequences() {
+    std::erase_if(sequences_, [](RunningSequence& s) {
+        if (!s.stopped && s.owner && !s.handle.done()) return false;
+        s.handle.destroy();
+        return true;
+    });
+}
+
+void World::AddDelayedCall(Component& owner, std::string method, float delay) {
+    delayedCalls_.push_back({Ref<Component>(&owner), std::move(method), Time::Now() + delay});
+}
+
+void World::RunDelayedCalls() {
+    const double now = Time::Now() + kTimeEpsilon;
+    for (std::size_t i = 0; i < delayedCalls_.size();) {
+        if (delayedCalls_[i].owner && now < delayedCalls_[i].time) {
+            ++i;
+            continue;
+        }
+        DelayedCall call = std::move(delayedCalls_[i]);
+        delayedCalls_.erase(delayedCalls_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (Component* c = call.owner.Get()) c->CallMethod(call.method);
+    }
+}
+
+void World::RunDestructions() {
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> queue;
+        queue.swap(destroyQueue_);
+        for (const Ref<Object>& ref : queue) {
+            Object* target = ref.Get();
+            if (auto* object = dynamic_cast<SceneObject*>(target))
+                DestroyNow(*object);
+            else if (auto* component = dynamic_cast<Component*>(target))
+                DestroyNow(*component);
+        }
+    }
+    CompactComponents();
+    if (!sceneToLoad_ || tearingDown_) return;
+    auto build = std::move(sceneToLoad_);
+    sceneToLoad_ = nullptr;
+    std::vector<SceneObject*> doomed;
+    std::copy_if(roots_.begin(), roots_.end(), std::back_inserter(doomed),
+                 [](SceneObject* root) { return !root->keepAlive_; });
+    for (SceneObject* root : doomed) DestroyNow(*root);
+    CompactComponents();
+    build(*this);
+    RunDestructions();
+}
+
+void World::TearDown(SceneObject& object) {
+    object.destroyPending_ = true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        Disable(c);
+        StopSequences(c);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.awake_) c.OnDestroy();
+    }
+}
+
+void World::DestroyNow(SceneObject& object) {
+    TearDown(object);
+    Unlink(object);
+    // Children first, so no child outlives its parent even for a moment.
+    std::vector<SceneObject*> stack{&object};
+    std::vector<SceneObject*> order;
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (SceneObject* child : o->children_) stack.push_back(child);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        for (const auto& c : (*it)->components_) components_[c->registryIndex_] = nullptr;
+        componentsDirty_ = true;
+        delete *it;
+    }
+}
+
+void World::DestroyNow(Component& component) {
+    Disable(component);
+    StopSequences(component);
+    if (component.awake_) component.OnDestroy();
+    components_[component.registryIndex_] = nullptr;
+    componentsDirty_ = true;
+    auto& list = component.object_->components_;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void World::Unlink(SceneObject& object) {
+    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    std::erase(siblings, &object);
+    object.parent_ = nullptr;
+}
+
+void World::CompactComponents() {
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+}
+
+}  // namespace engine

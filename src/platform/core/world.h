@@ -1,0 +1,166 @@
+#pragma once
+// The running scene: owns every scene object, steps the frame, defers destruction, loads scenes
+// and keeps chosen objects alive across loads. One world runs at a time (`World::Current()`).
+// Platform modules plug into the frame as services with hooks at fixed phases.
+//
+// Frame order (Step):
+//   1. Input hooks (events and touch)
+//   2. Start of components enabled since the last frame (Awake/OnEnable ran at creation)
+//   3. Update
+//   4. Timed sequences, then delayed calls
+//   5. Tween hooks
+//   6. Physics hooks (fixed steps)
+//   7. Follower hooks
+//   8. LateUpdate
+//   9. Pending destructions (OnDisable, OnDestroy), then a requested scene load
+//  10. Render hooks
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/sequence.h"
+
+namespace engine {
+
+enum class Phase { Input, Tweens, Physics, Followers, Render, Count };
+
+/// A per-world module (physics, tweens, audio, ...), created on first use, destroyed after every
+/// scene object of its world.
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world that is running; asserts that there is one.
+    static World& Current();
+    static bool Exists();
+
+    /// Creates an active, empty object under `parent` (null: at the scene root).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Removes the object, its components and its children at the end of this frame.
+    void Destroy(SceneObject& object);
+    /// Removes one component at the end of this frame.
+    void Destroy(Component& component);
+    /// Keeps a root object (or the root above it) when a scene is loaded.
+    void KeepAlive(SceneObject& object);
+    /// At the end of this frame, destroys every object not kept alive, then calls `build`.
+    void LoadScene(std::function<void(World&)> build);
+
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+    /// The object at a slash-separated path from a root ("Canvas/Menu/StartButton"), or null.
+    SceneObject* Find(std::string_view path) const;
+    /// First component of type T on an active object, in scene order, or null.
+    template <class T>
+    T* FindFirst() const;
+    /// Every live component of type T on active objects, in scene order.
+    template <class T>
+    std::vector<T*> FindAll() const;
+
+    /// Runs one frame of `unscaledDelta` seconds (see the frame order above).
+    void Step(float unscaledDelta);
+    /// Runs `frames` frames of `delta` seconds each.
+    void Run(int frames, float delta);
+    /// Tells every awake component that the application is pausing (true) or resuming (false).
+    void SendApplicationPause(bool paused);
+    /// Tells every awake component that the application is quitting.
+    void SendApplicationQuit();
+
+    /// The service of type S, created (with this world) on first use.
+    template <class S>
+    S& Get();
+    /// Runs `hook` at `phase` of every frame, in the order added, until the world ends.
+    void AddHook(Phase phase, std::function<void()> hook);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    struct RunningSequence {
+        Ref<Component> owner;
+        Sequence::Handle handle;
+        bool stopped = false;  // destroyed at the next sweep, never while it may be running
+    };
+    struct DelayedCall {
+        Ref<Component> owner;
+        std::string method;
+        double time;
+    };
+
+    void Register(Component& component);
+    void QueueStart(Component& component);
+    void Wake(Component& component);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void StartSequence(Component& owner, Sequence sequence);
+    void StopSequences(const Component& owner);
+    void AddDelayedCall(Component& owner, std::string method, float delay);
+
+    void RunHooks(Phase phase);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunSequences();
+    void RunDelayedCalls();
+    void RunDestructions();
+    void DestroyNow(SceneObject& object);
+    void TearDown(SceneObject& object);
+    void SweepSequences();
+    void DestroyNow(Component& component);
+    void Unlink(SceneObject& object);
+    void CompactComponents();
+
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null where destroyed until compacted
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<RunningSequence> sequences_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::function<void(World&)> sceneToLoad_;
+    std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
+    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    bool componentsDirty_ = false;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T* World::FindFirst() const {
+    for (SceneObject* root : roots_) {
+        if (T* t = root->GetComponentInChildren<T>(false)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindAll() const {
+    std::vector<T*> all;
+    for (SceneObject* root : roots_) {
+        std::vector<T*> some = root->GetComponentsInChildren<T>(false);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
+}
+
+template <class S>
+S& World::Get() {
+    for (auto& [type, service] : services_) {
+        if (type == std::type_index(typeid(S))) return static_cast<S&>(*service);
+    }
+    auto created = std::make_unique<S>(*this);
+    S& ref = *created;
+    services_.emplace_back(std::type_index(typeid(S)), std::move(created));
+    return ref;
+}
+
+}  // namespace engine

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/callback.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the lifecycle steps of every component it is placed on, in one shared journal.
+struct Journal {
+    std::vector<std::string> steps;
+};
+
+class Probe : public Component {
+public:
+    explicit Probe(Journal& j, std::string tag = "p") : journal(j), tag(std::move(tag)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Note("Quit"); }
+    void Note(const char* step) { journal.steps.push_back(tag + ":" + step); }
+    Journal& journal;
+    std::string tag;
+    int updates = 0;
+};
+
+class Other : public Component {};
+
+using Steps = std::vector<std::string>;
+
+TEST(Core, LifecycleRunsInOrderAndStartPrecedesFirstUpdate) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    World world;
+    SceneObject& o = world.CreateObject("o");
+    Probe& p = o.AddComponent<Probe>(j);
+    EXPECT_EQ(j.steps, (Steps{"p:Awake", "p:OnEnable"}));
+    world.Step(0.1f);
+    EXPECT_EQ(j.steps.back(), "p:Start");
+    EXPECT_EQ(p.updates, 1);
+    p.SetEnabled(false);
+    world.Step(0.1f);
+    EXPECT_EQ(p.updates, 1);
+    p.SetEnabled(true);
+    o.SetActive(false);
+    o.SetActive(true);
+    world.Destroy(o);
+    EXPECT_TRUE(Ref<Probe>(&p)) << "destruction waits for the end of the frame";
+    world.Step(0.1f);
+    EXPECT_EQ(j.steps, (Steps{"p:Awake", "p:OnEnable", "p:Start", "p:OnDisable", "p:OnEnable",
+                              "p:OnDisable", "p:OnEnable", "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST(Core, InactiveObjectWakesOnFirstActivation) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    World world;
+    SceneObject& parent = world.CreateObject("parent");
+    parent.SetActive(false);
+    SceneObject& child = world.CreateObject("child", &parent);
+    child.AddComponent<Probe>(j);
+    EXPECT_TRUE(j.steps.empty());
+    world.Step(0.1f);
+    EXPECT_TRUE(j.steps.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(j.steps, (Steps{"p:Awake", "p:OnEnable"}));
+}
+
+TEST(Core, RefReadsEmptyAfterDestructionAndSlotReuseDoesNotRevive) {
+    World world;
+    Ref<SceneObject> first(&world.CreateObject("a"));
+    world.Destroy(*first);
+    world.Step(0.f);
+    EXPECT_FALSE(first);
+    SceneObject& reused = world.CreateObject("b");  // likely the same slot
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(Ref<SceneObject>(&reused));
+    EXPECT_FALSE(Ref<SceneObject>());
+}
+
+TEST(Core, DestroyingParentTakesChildrenAndComponents) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    World world;
+    SceneObject& root = world.CreateObject("root");
+    SceneObject& child = world.CreateObject("child", &root);
+    Ref<Probe> probe(&child.AddComponent<Probe>(j, "c"));
+    world.Destroy(root);
+    world.Step(0.f);
+    EXPECT_FALSE(probe);
+    EXPECT_TRUE(world.Roots().empty());
+    EXPECT_EQ(j.steps.back(), "c:OnDestroy");
+}
+
+TEST(Core, DestroyOneComponentKeepsTheObject) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    World world;
+    SceneObject& o = world.CreateObject("o");
+    Probe& p = o.AddComponent<Probe>(j);
+    o.AddComponent<Other>();
+    world.Destroy(p);
+    world.Step(0.f);
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    EXPECT_NE(o.GetComponent<Other>(), nullptr);
+}
+
+TEST(Core, FindFirstSkipsInactiveAndDestroyed) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    World world;
+    SceneObject& hidden = world.CreateObject("hidden");
+    hidden.AddComponent<Probe>(j, "h");
+    hidden.SetActive(false);
+    EXPECT_EQ(world.FindFirst<Probe>(), nullptr);
+    SceneObject& shown = world.CreateObject("shown");
+    Probe& p = shown.AddComponent<Probe>(j, "s");
+    EXPECT_EQ(world.FindFirst<Probe>(), &p);
+    world.Destroy(shown);
+    world.Step(0.f);
+    EXPECT_EQ(world.FindFirst<Probe>(), nullptr);
+    EXPECT_EQ(hidden.GetComponentsInChildren<Probe>(true).size(), 1u);
+}
+
+TEST(Core, LoadSceneKeepsOnlyKeptRoots) {
+    World world;
+    SceneObject& kept = world.CreateObject("kept");
+    world.CreateObject("child", &kept);
+    world.CreateObject("gone");
+    world.KeepAlive(*kept.Children()[0]);  // keeps its root
+    world.LoadScene([](World& w) { w.CreateObject("fresh"); });
+    world.Step(0.f);
+    ASSERT_EQ(world.Roots().size(), 2u);
+    EXPECT_EQ(world.Roots()[0]->name, "kept");
+    EXPECT_EQ(world.Roots()[1]->name, "fresh");
+    EXPECT_NE(world.Find("kept/child"), nullptr);
+    EXPECT_EQ(world.Find("gone"), nullptr);
+}
+
+TEST(Core, PathsAndFind) {
+    World world;
+    SceneObject& canvas = world.CreateObject("Canvas");
+    SceneObject& menu = world.CreateObject("Menu", &canvas);
+    SceneObject& start = world.CreateObject("StartButton", &menu);
+    EXPECT_EQ(start.Path(), "Canvas/Menu/StartButton");
+    EXPECT_EQ(world.Find("Canvas/Menu/StartButton"), &start);
+    EXPECT_EQ(canvas.FindChild("Menu/StartButton"), &start);
+    EXPECT_EQ(world.Find("Canvas/Nope"), nullptr);
+}
+
+TEST(Core, ApplicationPauseAndQuitReachAwakeComponents) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    World world;
+    world.CreateObject("a").AddComponent<Probe>(j, "a");
+    SceneObject& off = world.CreateObject("off");
+    off.SetActive(false);
+    off.AddComponent<Probe>(j, "off");
+    j.steps.clear();
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    world.SendApplicationQuit();
+    EXPECT_EQ(j.steps, (Steps{"a:Pause", "a:Resume", "a:Quit"}));
+}
+
+// --- transforms -------------------------------------------------------------------------------
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(Transform, WorldQueriesFollowTheParentChain) {
+    World world;
+    SceneObject& parent = world.CreateObject("parent");
+    parent.transform.SetLocalPosition({10, 0, 0});
+    parent.transform.SetLocalRotation(Euler(0, 90, 0));
+    parent.transform.SetLocalScale({2, 2, 2});
+    SceneObject& child = world.CreateObject("child", &parent);
+    child.transform.SetLocalPosition({0, 0, 1});
+    ExpectNear(child.transform.Position(), {12, 0, 0});  // forward of a 90° yaw is +X
+    ExpectNear(child.transform.Forward(), {1, 0, 0});
+    ExpectNear(child.transform.Right(), {0, 0, -1});
+    ExpectNear(parent.transform.InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    ExpectNear(parent.transform.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent.transform.TransformVector({0, 0, 1}), {2, 0, 0});
+    ExpectNear(parent.transform.InverseTransformVector({2, 0, 0}), {0, 0, 1});
+    child.transform.SetPosition({10, 0, 4});
+    ExpectNear(child.transform.LocalPosition(), {-2, 0, 0});
+}
+
+TEST(Transform, ReparentKeepsWorldPlacementOrLocalValues) {
+    World world;
+    SceneObject& a = world.CreateObject("a");
+    a.transform.SetLocalPosition({5, 0, 0});
+    a.transform.SetLocalScale({2, 2, 2});
+    SceneObject& o = world.CreateObject("o");
+    o.transform.SetLocalPosition({1, 1, 1});
+    o.SetParent(&a, true);
+    ExpectNear(o.transform.Position(), {1, 1, 1});
+    ExpectNear(o.transform.LocalScale(), {0.5f, 0.5f, 0.5f});
+    o.SetParent(nullptr, false);
+    ExpectNear(o.transform.Position(), o.transform.LocalPosition());
+    SceneObject& b = world.CreateObject("b");
+    o.SetParent(&b, false);
+    EXPECT_EQ(o.Parent(), &b);
+    EXPECT_EQ(world.Roots().size(), 2u);
+}
+
+TEST(Transform, SetForwardAndEulerConventions) {
+    World world;
+    Transform& t = world.CreateObject("o").transform;
+    t.SetForward({0, 0, -1});
+    ExpectNear(t.Forward(), {0, 0, -1});
+    ExpectNear(t.Up(), {0, 1, 0});
+    // Z, then X, then Y: a roll of 90 then a yaw of 90 sends up to forward-of-yaw's left side.
+    ExpectNear(Euler(0, 0, 90) * Vec3::up, {-1, 0, 0});
+    ExpectNear(Euler(90, 0, 0) * Vec3::forward, {0, -1, 0});
+    for (Vector3 e : {Vector3{10, 20, 30}, Vector3{80, 200, 350}, Vector3{0, 270, 45}}) {
+        const Quaternion q = Euler(e);
+        EXPECT_LT(Angle(Euler(EulerAngles(q)), q), 0.01f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+// --- sequences and delayed calls --------------------------------------------------------------
+
+class Sequencer : public Component {
+public:
+    std::vector<int> marks;
+    Sequence Run() {
+        marks.push_back(Time::FrameCount());
+        co_await Wait(0.25f);
+        marks.push_back(Time::FrameCount());
+        co_await NextFrame();
+        marks.push_back(Time::FrameCount());
+    }
+    void Awake() override { RegisterMethod("Mark", [this] { marks.push_back(-Time::FrameCount()); }); }
+};
+
+TEST(Core, SequenceWaitsInGameTimeAndEndsWithItsOwner) {
+    World world;
+    SceneObject& o = world.CreateObject("o");
+    Sequencer& s = o.AddComponent<Sequencer>();
+    world.Step(0.1f);                  // frame 1
+    s.StartSequence(s.Run());          // runs to its first wait at once
+    world.Run(4, 0.1f);                // frames 2..5: time 0.5 passes 0.1 + 0.25
+    EXPECT_EQ(s.marks, (std::vector<int>{1, 4, 5}));
+
+    Time::SetTimeScale(0);
+    s.marks.clear();
+    s.StartSequence(s.Run());
+    world.Run(10, 0.1f);
+    EXPECT_EQ(s.marks.size(), 1u) << "no game time passes at scale 0";
+    Time::SetTimeScale(1);
+    world.Destroy(o);
+    world.Step(0.1f);  // the sequence dies with its owner, no crash, no further steps
+    world.Run(5, 0.1f);
+}
+
+TEST(Core, DeactivationStopsSequences) {
+    World world;
+    SceneObject& o = world.CreateObject("o");
+    Sequencer& s = o.AddComponent<Sequencer>();
+    s.StartSequence(s.Run());
+    o.SetActive(false);
+    o.SetActive(true);
+    world.Run(10, 0.1f);
+    EXPECT_EQ(s.marks.size(), 1u);
+}
+
+TEST(Core, InvokeCallsByNameAfterDelay) {
+    World world;
+    LogCapture log;
+    Sequencer& s = world.CreateObject("o").AddComponent<Sequencer>();
+    s.Invoke("Mark", 0.4f);
+    s.Invoke("Missing", 0.f);
+    world.Run(5, 0.1f);
+    EXPECT_EQ(s.marks, (std::vector<int>{-4}));
+    EXPECT_EQ(log.Count(LogLevel::Error, "no method 'Missing'"), 1);
+}
+
+// --- callbacks, random, time ------------------------------------------------------------------
+
+struct Counter : Component {
+    int hits = 0;
+    void Hit(int v) { hits += v; }
+};
+
+TEST(Core, CallbackAppendsRemovesAndSkipsDeadOwners) {
+    World world;
+    Callback<int> cb;
+    cb.Invoke(1);  // empty: nothing
+    SceneObject& o = world.CreateObject("o");
+    Counter& c = o.AddComponent<Counter>();
+    cb.Add(&c, &Counter::Hit);
+    cb.Add(&c, &Counter::Hit);
+    int free = 0;
+    auto id = cb.Add([&](int v) { free += v; });
+    cb.Invoke(2);
+    EXPECT_EQ(c.hits, 4);
+    cb.Remove(&c, &Counter::Hit);
+    cb.Remove(id);
+    cb.Invoke(1);
+    EXPECT_EQ(c.hits, 5);
+    EXPECT_EQ(free, 2);
+    world.Destroy(o);
+    world.Step(0);
+    cb.Invoke(1);  // the dead owner is skipped
+    EXPECT_EQ(cb.Count(), 1);
+}
+
+TEST(Core, RandomRangesAndSeeding) {
+    Random::Seed(7);
+    std::vector<int> first;
+    for (int i = 0; i < 200; ++i) {
+        const int v = Random::Range(1000, 9999);
+        ASSERT_GE(v, 1000);
+        ASSERT_LT(v, 9999);
+        first.push_back(v);
+        const float f = Random::Range(-1.f, 1.f);
+        ASSERT_GE(f, -1.f);
+        ASSERT_LE(f, 1.f);
+    }
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    Random::Seed(7);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(Random::Range(1000, 9999), first[i]);
+        Random::Range(-1.f, 1.f);
+    }
+}
+
+TEST(Core, TimeScalesDeltaButNotUnscaled) {
+    World world;
+    Time::SetTimeScale(0.5f);
+    world.Step(0.2f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.2f);
+    EXPECT_EQ(Time::FrameCount(), 1);
+    Time::SetTimeScale(-3);
+    EXPECT_EQ(Time::TimeScale(), 0);
+}
+
+}  // namespace
