@@ -1,0 +1,81 @@
+#pragma once
+// The preference store: every saved value of the game, int, float or string under a text key.
+// Writes change an in-memory map; `Flush` writes the changes to DIR/prefs.db (SQLite) in one
+// transaction, so a crash leaves the old or the new state, never a mix. Values written and not
+// flushed are lost when the store is destroyed. Main thread only.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class PreferenceStore {
+  public:
+    /// Opens (or creates) DIR/prefs.db. A file that is not a valid store is moved aside as
+    /// prefs.db.corrupt-<unix time> with a warning and a fresh store starts; a directory that
+    /// cannot be created or written gives an error line and an in-memory store.
+    static std::unique_ptr<PreferenceStore> OpenIn(const std::filesystem::path& dataDir);
+    /// A store that lives only in memory; `Flush` succeeds and writes nothing.
+    static std::unique_ptr<PreferenceStore> InMemory();
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// Sets `key` to an int, replacing whatever kind of value it held.
+    void SetInt(std::string_view key, int value);
+    /// Sets `key` to a float, replacing whatever kind of value it held.
+    void SetFloat(std::string_view key, float value);
+    /// Sets `key` to a string, replacing whatever kind of value it held.
+    void SetString(std::string_view key, std::string_view value);
+
+    /// The int under `key`; `fallback` when the key holds nothing or another kind.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    /// The float under `key`; `fallback` when the key holds nothing or another kind.
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    /// The string under `key`; `fallback` when the key holds nothing or another kind.
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+    /// Whether `key` holds a value of any kind.
+    bool HasKey(std::string_view key) const;
+    /// Every key, sorted.
+    std::vector<std::string> Keys() const;
+
+    /// Deletes every key in memory; the next `Flush` deletes them on disk too.
+    void DeleteAll();
+    /// Writes every changed key (and a pending `DeleteAll`) in one transaction. False, with an
+    /// error line, when the disk refused; the changes stay pending for the next flush.
+    bool Flush();
+    /// Whether flushes reach a file.
+    bool IsPersistent() const { return disk_ != nullptr; }
+
+  private:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        Value value;
+        bool dirty = false;
+    };
+    class Disk;
+
+    explicit PreferenceStore(std::unique_ptr<Disk> disk);
+    void Set(std::string_view key, Value value);
+    template <typename T>
+    const T* Find(std::string_view key) const;
+
+    std::unique_ptr<Disk> disk_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    bool deleteAllPending_ = false;
+    bool anyDirty_ = false;
+};
+
+/// The process-wide store the game's saved values use; in memory until the application installs
+/// one. The reference stays valid until the next `InstallPreferences`.
+PreferenceStore& Preferences();
+/// Replaces the process-wide store (the previous one is destroyed without a flush).
+void InstallPreferences(std::unique_ptr<PreferenceStore> store);
+
+}  // namespace engine
