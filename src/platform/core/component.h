@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Fields;
 class SceneObject;
 class Transform;
 class World;
@@ -51,6 +52,8 @@ public:
 
     /// The registered type name of this component ("AppData.PlayerData"), set by the type registry.
     virtual std::string_view TypeName() const { return "Component"; }
+    /// Lists the editor-set fields (see platform/data/fields.h); a derived class calls its base first.
+    virtual void Describe(Fields& /*fields*/) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}

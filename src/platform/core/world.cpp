@@ -62,6 +62,17 @@ void World::Destroy(Component& component) {
     destroyQueue_.emplace_back(&component);
 }
 
+void World::Awaken(SceneObject& object) {
+    if (!object.activeInHierarchy_) return;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.awake_) continue;
+        Wake(c);
+        if (c.enabled_ && object.activeInHierarchy_) Enable(c);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) Awaken(*object.children_[i]);
+}
+
 void World::KeepAlive(SceneObject& object) {
     SceneObject* root = &object;
     while (root->parent_) root = root->parent_;

@@ -55,6 +55,9 @@ public:
     void Destroy(SceneObject& object);
     /// Removes one component at the end of this frame.
     void Destroy(Component& component);
+    /// Wakes every component at and below `object` that has not woken yet and whose object is
+    /// active: Awake, then OnEnable, component by component in hierarchy order.
+    void Awaken(SceneObject& object);
     /// Keeps a root object (or the root above it) when a scene is loaded.
     void KeepAlive(SceneObject& object);
     /// At the end of this frame, destroys every object not kept alive, then calls `build`.

@@ -1,0 +1,384 @@
+#pragma once
+// Field reflection: each component type lists its editor-set fields once, in
+// `void Describe(Fields& f)`, as `f.Add("speed", speed)`. The same list loads the fields from
+// template JSON (with validation), writes them back for state dumps, and feeds the inspector.
+// Supported field types: numbers, bools, strings, enums with `GW_ENUM_NAMES`, vectors,
+// quaternions (Euler degrees in JSON), colours, layer masks, curves, std::vector of any of them,
+// structs with their own Describe, `Ref<SceneObject>` / `Ref<T>` of a component type (a path
+// inside the same file), and `Asset<T>` (a named, shared asset resolved by its module).
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/scene_object.h"
+#include "platform/math/animation_curve.h"
+#include "platform/math/math.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+/// Names of the 32 layers; a layer mask is written as a list of them.
+class Layers {
+public:
+    static void SetName(int layer, std::string name);
+    static const std::string& Name(int layer);
+    /// The layer called `name`, or -1.
+    static int Find(std::string_view name);
+};
+
+struct LayerMask {
+    std::uint32_t bits = 0;
+    bool Contains(int layer) const { return (bits >> layer) & 1u; }
+    bool operator==(const LayerMask&) const = default;
+};
+
+/// A shared asset (clip, mesh, material, template) named in a content file.
+template <class T>
+struct Asset {
+    std::string name;
+    std::shared_ptr<T> ptr;
+    explicit operator bool() const { return ptr != nullptr; }
+    T* operator->() const { return ptr.get(); }
+    T& operator*() const { return *ptr; }
+};
+
+/// Resolves asset names of one type; each module registers the resolver for its assets.
+class AssetResolvers {
+public:
+    using Resolver = std::function<std::shared_ptr<void>(std::string_view name, std::string& error)>;
+    template <class T>
+    static void Register(std::function<std::shared_ptr<T>(std::string_view, std::string&)> fn) {
+        Set(typeid(T), [fn](std::string_view n, std::string& e) -> std::shared_ptr<void> {
+            return fn(n, e);
+        });
+    }
+    template <class T>
+    static std::shared_ptr<T> Resolve(std::string_view name, std::string& error) {
+        return std::static_pointer_cast<T>(Resolve(typeid(T), name, error));
+    }
+
+private:
+    static void Set(std::type_index type, Resolver resolver);
+    static std::shared_ptr<void> Resolve(std::type_index type, std::string_view name, std::string& error);
+};
+
+/// Enum names for JSON: `GW_ENUM_NAMES(TreeState, "Idle", "Move", "VacuumProcess")` at namespace
+/// scope of the enum, listing the values 0, 1, 2, ... in order.
+template <class E>
+struct EnumNames;
+#define GW_ENUM_NAMES(Enum, ...)                                                 \
+    template <>                                                                  \
+    struct engine::EnumNames<Enum> {                                             \
+        static constexpr std::string_view names[] = {__VA_ARGS__};               \
+    }
+
+/// What reading a reference needs: at validation the template's nodes, at instantiation the
+/// clones. Paths are relative to the file's root ("." is the root itself).
+class RefScope {
+public:
+    virtual ~RefScope() = default;
+    /// Validation: an error text when `path` names no node or the node has no component that
+    /// `accepts` says yes to (pass null to accept any node).
+    virtual std::string Check(std::string_view path, const std::function<bool(const Component&)>* accepts) = 0;
+    /// Instantiation: the clone at `path` (validated before, so never null).
+    virtual SceneObject* Resolve(std::string_view path) = 0;
+    /// Writing: the path of `object`, or "" when it lies outside the written tree.
+    virtual std::string PathOf(const SceneObject& object) = 0;
+};
+
+struct FieldCodec;
+
+/// The visitor that `Describe` feeds.
+class Fields {
+public:
+    virtual ~Fields() = default;
+    template <class T>
+    Fields& Add(std::string_view name, T& value);
+    /// Field names in order, for the inspector.
+    virtual void Visit(std::string_view name, const FieldCodec& codec, void* value) = 0;
+};
+
+/// How one field type travels to and from JSON.
+struct FieldCodec {
+    const char* expected;  // "a number", "an object path", ... for error lines
+    // Returns "" on success, else what went wrong (the JSON path is added by the caller).
+    std::string (*read)(const Json& in, void* value, RefScope& scope, bool validating);
+    Json (*write)(const void* value, RefScope& scope);
+};
+
+template <class T>
+const FieldCodec& CodecFor();
+
+// ----- reading and writing whole objects -------------------------------------------------------
+
+/// Reads `fields` (a JSON object) into `target` via its Describe. Every problem, unknown fields
+/// included, is appended to `errors` as "<jsonPath>/<field>: ...".
+template <class T>
+void ReadFields(T& target, const Json& fields, RefScope& scope, bool validating,
+                const std::string& jsonPath, std::vector<std::string>& errors);
+/// Writes every field of `target` as a JSON object.
+template <class T>
+Json WriteFields(T& target, RefScope& scope);
+
+class FieldReader : public Fields {
+public:
+    FieldReader(const Json& in, RefScope& scope, bool validating, std::string jsonPath,
+                std::vector<std::string>& errors)
+        : in_(in), scope_(scope), validating_(validating), path_(std::move(jsonPath)), errors_(errors) {}
+    void Visit(std::string_view name, const FieldCodec& codec, void* value) override;
+    /// Adds an error for every key of the input that no field consumed.
+    void ReportUnknown();
+
+private:
+    const Json& in_;
+    RefScope& scope_;
+    bool validating_;
+    std::string path_;
+    std::vector<std::string>& errors_;
+    std::vector<std::string> known_;
+};
+
+class FieldWriter : public Fields {
+public:
+    explicit FieldWriter(RefScope& scope) : scope_(scope) {}
+    void Visit(std::string_view name, const FieldCodec& codec, void* value) override;
+    Json Take() { return std::move(out_); }
+
+private:
+    RefScope& scope_;
+    Json out_ = Json::object();
+};
+
+template <class T>
+void ReadFields(T& target, const Json& fields, RefScope& scope, bool validating,
+                const std::string& jsonPath, std::vector<std::string>& errors) {
+    if (!fields.is_object()) {
+        errors.push_back(jsonPath + ": expected an object of fields");
+        return;
+    }
+    FieldReader reader(fields, scope, validating, jsonPath, errors);
+    target.Describe(reader);
+    reader.ReportUnknown();
+}
+
+template <class T>
+Json WriteFields(T& target, RefScope& scope) {
+    FieldWriter writer(scope);
+    target.Describe(writer);
+    return writer.Take();
+}
+
+// ----- codecs ----------------------------------------------------------------------------------
+
+namespace codec {
+std::string ReadFloat(const Json& in, float& v);
+std::string ReadDouble(const Json& in, double& v);
+std::string ReadInt(const Json& in, int& v);
+std::string ReadBool(const Json& in, bool& v);
+std::string ReadString(const Json& in, std::string& v);
+std::string ReadVector(const Json& in, float* v, int n);
+std::string ReadQuaternion(const Json& in, Quaternion& q);
+std::string ReadColor(const Json& in, Color& c);
+std::string ReadLayerMask(const Json& in, LayerMask& m);
+std::string ReadCurve(const Json& in, AnimationCurve& c);
+std::string ReadEnum(const Json& in, int& v, const std::string_view* names, std::size_t count);
+Json WriteQuaternion(const Quaternion& q);
+Json WriteColor(const Color& c);
+Json WriteLayerMask(const LayerMask& m);
+Json WriteCurve(const AnimationCurve& c);
+std::string ReadRef(const Json& in, std::string& path);
+}  // namespace codec
+
+template <class T>
+concept Describable = requires(T& t, Fields& f) { t.Describe(f); };
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsAsset : std::false_type {};
+template <class T>
+struct IsAsset<Asset<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+
+template <class T>
+std::string ReadValue(const Json& in, T& v, RefScope& scope, bool validating);
+template <class T>
+Json WriteValue(const T& v, RefScope& scope);
+
+template <class T>
+std::string ReadValue(const Json& in, T& v, RefScope& scope, bool validating) {
+    if constexpr (std::is_same_v<T, float>) {
+        return codec::ReadFloat(in, v);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return codec::ReadDouble(in, v);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return codec::ReadBool(in, v);
+    } else if constexpr (std::is_same_v<T, int>) {
+        return codec::ReadInt(in, v);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return codec::ReadString(in, v);
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
+                         std::is_same_v<T, Vector4>) {
+        return codec::ReadVector(in, &v[0], T::length());
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        return codec::ReadQuaternion(in, v);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return codec::ReadColor(in, v);
+    } else if constexpr (std::is_same_v<T, LayerMask>) {
+        return codec::ReadLayerMask(in, v);
+    } else if constexpr (std::is_same_v<T, AnimationCurve>) {
+        return codec::ReadCurve(in, v);
+    } else if constexpr (std::is_enum_v<T>) {
+        int i = static_cast<int>(v);
+        constexpr auto& names = EnumNames<T>::names;
+        std::string e = codec::ReadEnum(in, i, names, std::size(names));
+        if (e.empty()) v = static_cast<T>(i);
+        return e;
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        std::string path;
+        if (std::string e = codec::ReadRef(in, path); !e.empty()) return e;
+        if (path.empty()) {
+            v = {};
+            return {};
+        }
+        if (validating) {
+            if constexpr (std::is_same_v<Target, SceneObject>) {
+                return scope.Check(path, nullptr);
+            } else {
+                const std::function<bool(const Component&)> accepts = [](const Component& c) {
+                    return dynamic_cast<const Target*>(&c) != nullptr;
+                };
+                return scope.Check(path, &accepts);
+            }
+        }
+        SceneObject* object = scope.Resolve(path);
+        if constexpr (std::is_same_v<Target, SceneObject>)
+            v = Ref<SceneObject>(object);
+        else
+            v = Ref<Target>(object ? object->GetComponent<Target>() : nullptr);
+        return {};
+    } else if constexpr (IsAsset<T>::value) {
+        using Target = typename IsAsset<T>::Target;
+        std::string name;
+        if (std::string e = codec::ReadString(in, name); !e.empty()) return e;
+        if (name.empty()) {
+            v = {};
+            return {};
+        }
+        std::string error;
+        std::shared_ptr<Target> ptr = AssetResolvers::Resolve<Target>(name, error);
+        if (!ptr) return error.empty() ? "no asset named '" + name + "'" : error;
+        v = {name, std::move(ptr)};
+        return {};
+    } else if constexpr (IsVector<T>::value) {
+        if (!in.is_array()) return "expected a list";
+        T out(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            std::string e = ReadValue(in[i], out[i], scope, validating);
+            if (!e.empty()) return "item " + std::to_string(i) + ": " + e;
+        }
+        v = std::move(out);
+        return {};
+    } else if constexpr (Describable<T>) {
+        std::vector<std::string> errors;
+        ReadFields(v, in, scope, validating, "", errors);
+        return errors.empty() ? std::string{} : errors.front().substr(errors.front()[0] == '/' ? 1 : 0);
+    } else {
+        static_assert(sizeof(T) == 0, "this field type has no JSON form");
+    }
+}
+
+template <class T>
+Json WriteValue(const T& v, RefScope& scope) {
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
+                  std::is_same_v<T, int> || std::is_same_v<T, std::string>) {
+        return v;
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
+                         std::is_same_v<T, Vector4>) {
+        Json out = Json::array();
+        for (int i = 0; i < T::length(); ++i) out.push_back(v[i]);
+        return out;
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        return codec::WriteQuaternion(v);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return codec::WriteColor(v);
+    } else if constexpr (std::is_same_v<T, LayerMask>) {
+        return codec::WriteLayerMask(v);
+    } else if constexpr (std::is_same_v<T, AnimationCurve>) {
+        return codec::WriteCurve(v);
+    } else if constexpr (std::is_enum_v<T>) {
+        constexpr auto& names = EnumNames<T>::names;
+        const auto i = static_cast<std::size_t>(v);
+        return i < std::size(names) ? Json(std::string(names[i])) : Json(static_cast<int>(i));
+    } else if constexpr (IsRef<T>::value) {
+        const auto* target = v.Get();
+        if (!target) return "";
+        if constexpr (std::is_same_v<typename IsRef<T>::Target, SceneObject>)
+            return scope.PathOf(*target);
+        else
+            return scope.PathOf(target->gameObject());
+    } else if constexpr (IsAsset<T>::value) {
+        return v.name;
+    } else if constexpr (IsVector<T>::value) {
+        Json out = Json::array();
+        for (const auto& item : v) out.push_back(WriteValue(item, scope));
+        return out;
+    } else if constexpr (Describable<T>) {
+        return WriteFields(const_cast<T&>(v), scope);
+    } else {
+        static_assert(sizeof(T) == 0, "this field type has no JSON form");
+    }
+}
+
+template <class T>
+const char* ExpectedText() {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) return "a number";
+    else if constexpr (std::is_same_v<T, bool>) return "true or false";
+    else if constexpr (std::is_same_v<T, std::string>) return "a text";
+    else if constexpr (std::is_enum_v<T>) return "one of the enum's names";
+    else if constexpr (IsRef<T>::value) return "a path inside this file";
+    else if constexpr (IsAsset<T>::value) return "an asset name";
+    else if constexpr (IsVector<T>::value) return "a list";
+    else return "a value";
+}
+
+template <class T>
+const FieldCodec& CodecFor() {
+    static const FieldCodec codec{
+        ExpectedText<T>(),
+        [](const Json& in, void* value, RefScope& scope, bool validating) {
+            return ReadValue(in, *static_cast<T*>(value), scope, validating);
+        },
+        [](const void* value, RefScope& scope) { return WriteValue(*static_cast<const T*>(value), scope); }};
+    return codec;
+}
+
+template <class T>
+Fields& Fields::Add(std::string_view name, T& value) {
+    Visit(name, CodecFor<T>(), &value);
+    return *this;
+}
+
+}  // namespace engine
