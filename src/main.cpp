@@ -1,1 +1,16 @@
-int main(){}
+// gulpwood: the game, its automation flags and its content checker in one binary.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/app/application.h"
+
+int main(int argc, char** argv) {
+    const engine::ParsedOptions parsed = engine::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "gulpwood: %s\n%s", parsed.error.c_str(), engine::UsageText());
+        return 2;
+    }
+    if (parsed.options.checkContent) return engine::CheckContent(*parsed.options.checkContent);
+    return engine::Application(parsed.options).Run();
+}

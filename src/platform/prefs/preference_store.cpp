@@ -297,6 +297,12 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }
 
+std::optional<PreferenceStore::Value> PreferenceStore::Get(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second.value;
+}
+
 template <typename T>
 const T* PreferenceStore::Find(std::string_view key) const {
     auto it = entries_.find(key);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ class PreferenceStore {
     bool HasKey(std::string_view key) const;
     /// Every key, sorted.
     std::vector<std::string> Keys() const;
+    using Value = std::variant<int, float, std::string>;
+    /// The value under `key` whatever its kind (for state dumps), or nothing.
+    std::optional<Value> Get(std::string_view key) const;
 
     /// Deletes every key in memory; the next `Flush` deletes them on disk too.
     void DeleteAll();
@@ -54,7 +58,6 @@ class PreferenceStore {
     bool IsPersistent() const { return disk_ != nullptr; }
 
   private:
-    using Value = std::variant<int, float, std::string>;
     struct Entry {
         Value value;
         bool dirty = false;

@@ -1,0 +1,50 @@
+#include "foundation/player_data.h"
+
+#include "platform/core/random.h"
+
+namespace AppData {
+
+GW_REGISTER_COMPONENT(PlayerData);
+
+void PlayerData::Awake() {
+    Singleton<PlayerData>::Awake();
+    Load();
+}
+
+void PlayerData::Load() {
+    _money = SaveLoader<int>("money");
+    _lvl = SaveLoader<int>("lvl");
+    _best = SaveLoader<int>("stars");
+    _flag = SaveLoader<std::string>("flag");
+    _username = SaveLoader<std::string>("username");
+    _hatIndex = SaveLoader<int>("userHat");
+    _firstRun = SaveLoader<bool>("firstRun");
+    _finishProgress = SaveLoader<int>("finishProgress");
+    if (FirstRun()) return;
+    SetUsername("USER" + std::to_string(engine::Random::Range(1000, 9999)));
+    SetHatIndex(-1);
+    SetFirstRun(true);
+    SetMoney(1000);
+}
+
+void PlayerData::SetMoney(int value) {
+    _money.Set(value);
+    if (!OnMoneyChange.Empty()) OnMoneyChange.Invoke(value);
+}
+
+void PlayerData::ListenMoney(std::function<void(int)> handle) {
+    handle(Money());
+    OnMoneyChange.Add(std::move(handle));
+}
+
+void PlayerData::Save() { SaveLoader<int>::SaveAll(); }
+
+void PlayerData::ClearData() { SaveLoader<int>::ClearAll(); }
+
+void PlayerData::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
+void PlayerData::OnApplicationQuit() { Save(); }
+
+}  // namespace AppData

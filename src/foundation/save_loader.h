@@ -1,0 +1,47 @@
+#pragma once
+// A value bound to one preference key: read once at construction, written to the store's
+// memory on every Set, never flushed by itself (SaveAll flushes the whole store).
+
+#include <string>
+#include <type_traits>
+
+#include "platform/prefs/preference_store.h"
+
+namespace AppData {
+
+template <class T>
+class SaveLoader {
+public:
+    SaveLoader() = default;
+    explicit SaveLoader(std::string key) : key(std::move(key)) {
+        engine::PreferenceStore& store = engine::Preferences();
+        if constexpr (std::is_same_v<T, std::string>) _data = store.GetString(this->key, "");
+        else if constexpr (std::is_same_v<T, bool>) _data = store.GetInt(this->key, 0) != 0;
+        else if constexpr (std::is_same_v<T, int>) _data = store.GetInt(this->key, 0);
+        else if constexpr (std::is_same_v<T, float>) _data = store.GetFloat(this->key, 0.0f);
+    }
+
+    const T& Data() const { return _data; }
+    void Set(T value) {
+        _data = std::move(value);
+        engine::PreferenceStore& store = engine::Preferences();
+        if constexpr (std::is_same_v<T, std::string>) store.SetString(key, _data);
+        else if constexpr (std::is_same_v<T, bool>) store.SetInt(key, _data ? 1 : 0);
+        else if constexpr (std::is_same_v<T, int>) store.SetInt(key, _data);
+        else if constexpr (std::is_same_v<T, float>) store.SetFloat(key, _data);
+    }
+
+    /// Flushes the whole store.
+    static void SaveAll() { engine::Preferences().Flush(); }
+    /// Deletes every key of the store, then flushes.
+    static void ClearAll() {
+        engine::Preferences().DeleteAll();
+        engine::Preferences().Flush();
+    }
+
+private:
+    T _data{};
+    std::string key;
+};
+
+}  // namespace AppData

@@ -1,0 +1,29 @@
+#pragma once
+// The application: sets up the data directory, the preference store and the seed, loads the
+// main scene and runs the frame loop (headless, or in a window) until the player quits or
+// --frames is reached, then sends the application quit to every component and writes the dump.
+
+#include <filesystem>
+
+#include "platform/app/options.h"
+
+namespace engine {
+
+/// The folder of prefs.db and analytics.jsonl for this run.
+const std::filesystem::path& DataDirectory();
+
+class Application {
+public:
+    explicit Application(Options options) : options_(std::move(options)) {}
+    /// Runs the game; the process exit code.
+    int Run();
+
+private:
+    Options options_;
+};
+
+/// Loads every .json under `dir` (the content root when empty), prints each error line;
+/// the process exit code (1 when any file is bad).
+int CheckContent(const std::filesystem::path& dir);
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Timed input for automated runs: `{"events": [{"t": 0.5, "click": "StartButton"}, ...]}`, each
+// event at `t` seconds of game time since start (see README.md for every kind). The loop asks
+// for the events that are due at the start of each frame and hands them out in file order.
+
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace engine {
+
+class World;
+
+struct ScriptEvent {
+    enum class Kind { Click, Down, Move, Up, Key, Pause, Dump, Quit };
+    double t = 0;
+    Kind kind = Kind::Quit;
+    int finger = 0;
+    Vector2 position{0, 0};  // screen pixels, origin top-left
+    std::string target;      // button name or path, or key name
+    std::string label;       // dump label
+    bool paused = false;
+};
+
+class InputScript {
+public:
+    /// Reads a script file; false (with one error line naming the file and event) when bad.
+    [[nodiscard]] bool Load(const std::string& path);
+    /// Parses script text; `name` stands for the file in error lines.
+    [[nodiscard]] bool Parse(const std::string& text, const std::string& name);
+    /// The events whose time has come by game time `now`, in file order; each is handed out once.
+    std::vector<ScriptEvent> Due(double now);
+    /// Plays a finger, key or click event into the world's input and screen UI.
+    void Dispatch(World& world, const ScriptEvent& event);
+    bool Finished() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<ScriptEvent> events_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace engine

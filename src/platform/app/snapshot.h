@@ -1,0 +1,21 @@
+#pragma once
+// The state dump of `--dump`: each snapshot holds the label, frame and time, the preference
+// store, the warning and error lines so far, and one section per module or game system that
+// registered one (level, room, tree, texts, ...).
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Snapshots {
+public:
+    /// Adds a section computed at every snapshot; a later registration under the same name wins.
+    static void AddSection(std::string name, std::function<nlohmann::json()> section);
+    /// One snapshot of everything now.
+    static nlohmann::json Take(const std::string& label);
+};
+
+}  // namespace engine

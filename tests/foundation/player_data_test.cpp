@@ -1,0 +1,80 @@
+#include "foundation/player_data.h"
+
+#include "platform/core/random.h"
+#include "support/game_fixture.h"
+
+using AppData::PlayerData;
+
+namespace {
+
+class PlayerDataTest : public GameFixture {
+protected:
+    PlayerData& Create() { return world.CreateObject("PlayerData").AddComponent<PlayerData>(); }
+};
+
+TEST_F(PlayerDataTest, FreshInstallWritesTheFirstRunValuesWithoutFlushing) {
+    for (unsigned seed : {1u, 2u, 3u, 99u}) {
+        engine::Random::Seed(seed);
+        engine::InstallPreferences(engine::PreferenceStore::InMemory());
+        PlayerData& p = Create();
+        EXPECT_EQ(p.Lvl(), 0);
+        EXPECT_EQ(p.Best(), 0);
+        EXPECT_EQ(p.Money(), 1000);
+        EXPECT_EQ(p.HatIndex(), -1);
+        EXPECT_TRUE(p.FirstRun());
+        EXPECT_EQ(p.Flag(), "");
+        EXPECT_EQ(p.FinishProgress(), 0);
+        ASSERT_EQ(p.Username().size(), 8u);
+        EXPECT_EQ(p.Username().substr(0, 4), "USER");
+        const int digits = std::stoi(p.Username().substr(4));
+        EXPECT_GE(digits, 1000);
+        EXPECT_LE(digits, 9998);
+        EXPECT_EQ(Prefs().GetInt("money"), 1000);
+        EXPECT_EQ(Prefs().GetString("username"), p.Username());
+        world.Destroy(p.gameObject());
+        Step();
+    }
+}
+
+TEST_F(PlayerDataTest, FirstRunAlreadySetWritesNothingAgain) {
+    Prefs().SetInt("firstRun", 1);
+    PlayerData& p = Create();
+    EXPECT_EQ(p.Money(), 0);
+    EXPECT_FALSE(Prefs().HasKey("money"));
+    EXPECT_FALSE(Prefs().HasKey("username"));
+}
+
+TEST_F(PlayerDataTest, MoneyNotifiesOnEverySetAndListenCallsAtOnce) {
+    PlayerData& p = Create();
+    std::vector<int> seen;
+    p.ListenMoney([&](int m) { seen.push_back(m); });
+    p.SetMoney(1000);
+    p.SetMoney(1500);
+    p.SetLvl(3);
+    p.SetBest(9);
+    EXPECT_EQ(seen, (std::vector<int>{1000, 1000, 1500}));
+    EXPECT_EQ(Prefs().GetInt("stars"), 9) << "the best score lives under \"stars\"";
+}
+
+TEST_F(PlayerDataTest, DuplicateHolderLoadsOnceAndGoes) {
+    PlayerData& first = Create();
+    const std::string name = first.Username();
+    engine::Ref<engine::SceneObject> dup(&world.CreateObject("dup"));
+    PlayerData& second = dup->AddComponent<PlayerData>();
+    EXPECT_EQ(second.Username(), name) << "it finds firstRun set and writes nothing";
+    Step();
+    EXPECT_FALSE(dup);
+    EXPECT_EQ(&PlayerData::Instance(), &first);
+    EXPECT_EQ(Prefs().GetString("username"), name);
+}
+
+TEST_F(PlayerDataTest, ClearDataEmptiesTheStoreButNotTheHeldValues) {
+    PlayerData& p = Create();
+    p.SetLvl(5);
+    Prefs().SetInt("Smusic", 1);
+    p.ClearData();
+    EXPECT_TRUE(Prefs().Keys().empty());
+    EXPECT_EQ(p.Lvl(), 5);
+}
+
+}  // namespace
