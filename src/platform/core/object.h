@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -19,9 +20,19 @@ public:
     std::uint32_t Slot() const { return slot_; }
     std::uint32_t Generation() const { return generation_; }
     /// The live object in `slot` with `generation`, or null.
-    static Object* Lookup(std::uint32_t slot, std::uint32_t generation);
+    static Object* Lookup(std::uint32_t slot, std::uint32_t generation) {
+        if (slot >= slots_.size()) return nullptr;
+        const SlotEntry& entry = slots_[slot];
+        return entry.generation == generation ? entry.object : nullptr;
+    }
 
 private:
+    struct SlotEntry {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    static inline std::vector<SlotEntry> slots_;
+    static inline std::vector<std::uint32_t> freeSlots_;
     std::uint32_t slot_;
     std::uint32_t generation_;
 };
