@@ -14,7 +14,7 @@ namespace {
 ClipPtr Tone(std::string name, float seconds, int rate = 8000) {
     std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(0.2f * i);
-    return std::make_shared<const AudioClip>(std::move(name), std::move(samples), rate);
+    return std::make_shared<AudioClip>(std::move(name), std::move(samples), rate);
 }
 
 // Tests run with OpenAL Soft's null output (ALSOFT_DRIVERS=null), a real device with no speaker.

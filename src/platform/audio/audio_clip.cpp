@@ -11,13 +11,13 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
     for (float& s : samples_) s = std::clamp(s, -1.0f, 1.0f);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromPcm16(std::string name,
+std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name,
                                                       std::span<const std::int16_t> samples,
                                                       int sampleRate) {
     std::vector<float> floats(samples.size());
     std::transform(samples.begin(), samples.end(), floats.begin(),
                    [](std::int16_t s) { return s / 32768.0f; });
-    return std::make_shared<const AudioClip>(std::move(name), std::move(floats), sampleRate);
+    return std::make_shared<AudioClip>(std::move(name), std::move(floats), sampleRate);
 }
 
 }  // namespace engine

@@ -8,14 +8,14 @@
 
 namespace engine {
 
-/// A mono sound held in memory as float samples in [-1, 1]. Immutable once made and shared
-/// (std::shared_ptr) by every source that plays it; the OpenAL copy lives as long as the clip.
+/// A mono sound held in memory as float samples in [-1, 1]. Nothing changes it once made; it is
+/// shared (ClipPtr) by every source that plays it, and its OpenAL copy lives as long as it does.
 class AudioClip {
 public:
     /// Clip from float samples at `sampleRate` samples per second; samples are clamped to [-1, 1].
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
     /// Clip from signed 16-bit samples at `sampleRate` samples per second.
-    static std::shared_ptr<const AudioClip> FromPcm16(std::string name,
+    static std::shared_ptr<AudioClip> FromPcm16(std::string name,
                                                       std::span<const std::int16_t> samples,
                                                       int sampleRate);
 
@@ -32,6 +32,6 @@ private:
     int sampleRate_;
 };
 
-using ClipPtr = std::shared_ptr<const AudioClip>;
+using ClipPtr = std::shared_ptr<AudioClip>;
 
 }  // namespace engine

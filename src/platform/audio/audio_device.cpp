@@ -27,7 +27,7 @@ struct Voice {
 };
 
 struct Buffer {
-    std::weak_ptr<const AudioClip> clip;
+    std::weak_ptr<AudioClip> clip;
     ALuint name = 0;
 };
 
@@ -135,6 +135,8 @@ AudioDevice::AudioDevice(const AudioDeviceDef& def)
     else
         Log::Warning("AUDIO: no device, sound is off");
 }
+
+AudioDevice::AudioDevice(World&) : AudioDevice(AudioDeviceDef{}) {}
 
 AudioDevice::~AudioDevice() {
     impl_->Close();

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/core/world.h"
 
 namespace engine {
 
@@ -27,11 +28,15 @@ struct VoiceId {
 };
 
 /// The process's audio output and its mixer. With no usable device it logs one warning and
-/// runs silent: sources still keep their playing state, time and gains.
-class AudioDevice {
+/// runs silent: sources still keep their playing state, time and gains. Only one exists at a
+/// time: a running world holds it as a service (`world.Get<AudioDevice>()`, made by the first
+/// AudioSource to wake unless a device exists already); tools and engine-free code make one.
+class AudioDevice : public Service {
 public:
     explicit AudioDevice(const AudioDeviceDef& def = {});
-    ~AudioDevice();
+    /// The world's device, on the default output.
+    explicit AudioDevice(World& world);
+    ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 

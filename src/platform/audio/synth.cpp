@@ -14,7 +14,7 @@ using namespace engine::synth;
 ClipPtr Finish(std::string name, Track& track, float peak) {
     if (!track.circular) track.FadeOut(0.005);
     track.Normalize(peak);
-    return std::make_shared<const AudioClip>(std::move(name), std::move(track.samples),
+    return std::make_shared<AudioClip>(std::move(name), std::move(track.samples),
                                              track.rate.hz);
 }
 
@@ -166,6 +166,15 @@ void AddGameClips(AudioClipRegistry& registry) {
     make(UiClick);
     make(Suction);
     for (auto& clip : clips) registry.Add(clip.get());
+}
+
+AudioClipRegistry& GameClips() {
+    static AudioClipRegistry* clips = [] {
+        auto* registry = new AudioClipRegistry;  // never freed: clips may be used until exit
+        AddGameClips(*registry);
+        return registry;
+    }();
+    return *clips;
 }
 
 }  // namespace engine::Synth

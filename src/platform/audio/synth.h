@@ -36,4 +36,7 @@ ClipPtr GameplayMusic();
 /// "music_game".
 void AddGameClips(AudioClipRegistry& registry);
 
+/// The process's clips, which content files name: every game clip, made on first use.
+AudioClipRegistry& GameClips();
+
 }  // namespace engine::Synth

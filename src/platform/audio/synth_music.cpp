@@ -96,7 +96,7 @@ ClipPtr Master(std::string name, Track mix) {
     OnePole soften(9000, mix.rate);
     mix.Filter([&](float s) { return soften.Low(s); });
     mix.Normalize(0.8f);
-    return std::make_shared<const AudioClip>(std::move(name), std::move(mix.samples), mix.rate.hz);
+    return std::make_shared<AudioClip>(std::move(name), std::move(mix.samples), mix.rate.hz);
 }
 
 // Menu: F major, 84 beats per minute, electric piano chords, round bass, mallet melody.
