@@ -1,0 +1,59 @@
+#pragma once
+// Triangle meshes on the CPU side: positions, normals, uvs and indices. A mesh is shared
+// (`std::shared_ptr<Mesh>`, or `Asset<Mesh>` in content files); the renderer uploads it before
+// its first draw and again whenever `Set` replaced its data, so a dynamic mesh is simply Set each
+// frame. GPU copies are released once the last owner lets go.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace engine {
+
+/// Triangle lists: three indices per triangle, counter-clockwise seen from the front
+/// (left-handed, Y up). Normals and uvs are per vertex; empty uvs read as (0, 0).
+struct MeshData {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<std::uint32_t> indices;
+};
+
+class Mesh {
+public:
+    Mesh();
+    explicit Mesh(MeshData data);
+
+    const MeshData& Data() const { return data_; }
+    /// Replaces the triangles; the renderer uploads them before the next draw.
+    void Set(MeshData data);
+    /// Unique per mesh for the process's life.
+    std::uint64_t Id() const { return id_; }
+    /// Grows with every Set.
+    std::uint64_t Version() const { return version_; }
+    Vector3 BoundsMin() const { return min_; }
+    Vector3 BoundsMax() const { return max_; }
+    int TriangleCount() const { return static_cast<int>(data_.indices.size() / 3); }
+
+private:
+    MeshData data_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 0;
+    Vector3 min_{0, 0, 0}, max_{0, 0, 0};
+};
+
+/// The shared procedural meshes by name, for code and content files (`"mesh": "rounded_box"`).
+/// Every shape fits the unit cube centred on the origin unless said otherwise:
+///   box, rounded_box, cylinder, cone (apex up), sphere, capsule (1 wide, 2 tall), torus (in the
+///   XZ plane, tube 0.15), plane (1x1 in XZ, facing up), quad (1x1 in XY, facing -Z).
+/// A parameter may follow a colon: "rounded_box:0.25" (corner radius), "torus:0.3" (tube radius).
+class Meshes {
+public:
+    /// The mesh called `name`, made on first use; null when no shape has that name.
+    static std::shared_ptr<Mesh> Find(std::string_view name);
+};
+
+}  // namespace engine

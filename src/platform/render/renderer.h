@@ -1,0 +1,79 @@
+#pragma once
+// The world's Renderer service: each frame (at the Render phase) it gathers the enabled render
+// components of active objects, batches them, and hands the frame to a backend: OpenGL once the
+// window called StartGl, else a null backend that draws nothing and counts what it would draw.
+// The screen UI is submitted with DrawQuad / DrawText during the frame.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/render/ui_draw.h"
+
+namespace engine {
+
+class RenderBackend;
+class Font;
+struct FrameData;
+
+/// What the last frame drew (the same figures from the OpenGL and the null backend).
+struct RenderStats {
+    int drawCalls = 0;        // every draw call of the frame, shadow pass and screen UI included
+    int shadowDrawCalls = 0;  // of which the shadow map pass
+    int instances = 0;        // mesh instances drawn in the main pass
+    int triangles = 0;        // triangles of the main pass
+    int uiQuads = 0;          // screen quads and glyphs
+};
+
+class Renderer : public Service {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+
+    /// Draws with OpenGL into the context current on this thread from now on; false (with one
+    /// "RENDER:" error line) when the context cannot run the shaders, and the null backend stays.
+    [[nodiscard]] bool StartGl();
+    /// True once StartGl succeeded.
+    bool UsesGl() const;
+    /// The size of the drawable (or of the virtual screen when headless), in pixels.
+    void SetScreenSize(int width, int height);
+    Vector2 ScreenSize() const { return screen_; }
+
+    /// Queues a screen quad for this frame (coordinates in ui_draw.h).
+    void DrawQuad(const UiQuad& quad);
+    /// Queues a screen text for this frame.
+    void DrawText(const UiText& text);
+    /// Width and height in pixels that `text` takes at `size` pixels per line (tags left out).
+    Vector2 MeasureText(std::string_view text, float size);
+    /// Calls `pass` every frame just before the screen UI is drawn; what it queues draws this
+    /// frame. Passes run in the order added, for as long as the world lives.
+    void AddScreenPass(std::function<void()> pass);
+
+    /// Figures of the last frame drawn.
+    const RenderStats& Stats() const { return stats_; }
+    /// Writes the last frame drawn as a PNG; false (with an error line) when there is no image
+    /// (headless) or the file cannot be written.
+    [[nodiscard]] bool SaveScreenshot(const std::string& path);
+
+    /// Builds and draws one frame; the Render phase hook calls it.
+    void Render();
+
+private:
+    void CollectScene(FrameData& frame);
+    void CollectScreen(FrameData& frame);
+    Font& TextFont();
+
+    World& world_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<Font> font_;
+    std::vector<std::function<void()>> screenPasses_;
+    std::vector<std::variant<UiQuad, UiText>> screenItems_;  // in submission order
+    Vector2 screen_{540, 960};
+    RenderStats stats_;
+};
+
+}  // namespace engine
