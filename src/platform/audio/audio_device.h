@@ -29,8 +29,8 @@ struct VoiceId {
 
 /// The process's audio output and its mixer. With no usable device it logs one warning and
 /// runs silent: sources still keep their playing state, time and gains. Only one exists at a
-/// time: a running world holds it as a service (`world.Get<AudioDevice>()`, made by the first
-/// AudioSource to wake unless a device exists already); tools and engine-free code make one.
+/// time: a running world holds it as a service (`world.Get<AudioDevice>()`, made at the latest
+/// when the first AudioSource wakes); code that runs without a world makes its own.
 class AudioDevice : public Service {
 public:
     explicit AudioDevice(const AudioDeviceDef& def = {});

@@ -44,9 +44,7 @@ void AudioSource::PlayOneShot(const ClipPtr& oneShot, float volumeScale) {
     player_.PlayOneShot(oneShot, volumeScale);
 }
 
-void AudioSource::Awake() {
-    if (!AudioDevice::Current()) world().Get<AudioDevice>();
-}
+void AudioSource::Awake() { world().Get<AudioDevice>(); }
 
 void AudioSource::OnEnable() {
     Sync();
