@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/synth_instruments.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -331,6 +332,44 @@ TEST_F(SynthTest, SameClipsOnEveryRunAndVariantsDiffer) {
     EXPECT_EQ(Synth::Whoosh(2)->Samples(), clips->Find("whoosh3")->Samples());
     EXPECT_NE(clips->Find("whoosh")->Samples(), clips->Find("whoosh2")->Samples());
     EXPECT_NE(clips->Find("star")->Samples(), clips->Find("star3")->Samples());
+}
+
+// Pitch in Hz from the strongest repeat of the waveform between 0.8 and 1.25 periods of `hz`.
+double MeasuredPitch(const std::vector<float>& s, int rate, double hz) {
+    auto correlation = [&](int lag) {
+        double sum = 0;
+        for (std::size_t i = 0; i + lag < s.size(); ++i) sum += s[i] * s[i + lag];
+        return sum;
+    };
+    int best = 0;
+    double bestValue = -1e30;
+    for (int lag = static_cast<int>(0.8 * rate / hz); lag <= static_cast<int>(1.25 * rate / hz); ++lag)
+        if (double c = correlation(lag); c > bestValue) bestValue = c, best = lag;
+    double before = correlation(best - 1), after = correlation(best + 1);
+    double peak = best + 0.5 * (before - after) / (before - 2 * bestValue + after);
+    return rate / peak;
+}
+
+TEST(SynthInstrumentTest, EveryPitchedInstrumentIsInTune) {
+    using namespace synth;
+    struct Case {
+        const char* name;
+        void (*play)(Track&, const Strike&);
+        float midi;
+    };
+    static Rng rng(7);
+    const Case cases[] = {
+        {"electric piano", ElectricPiano, 69}, {"bass", Bass, 41}, {"mallet", Mallet, 81},
+        {"pluck", [](Track& t, const Strike& s) { Pluck(t, s, rng); }, 81},
+        {"pluck low", [](Track& t, const Strike& s) { Pluck(t, s, rng); }, 60}};
+    for (const Case& c : cases) {
+        Track track(kMusicRate, 0.5, false);
+        float hz = MidiToHz(c.midi);
+        c.play(track, {.at = 0, .hold = 0.4f, .hz = hz, .velocity = 1});
+        std::vector<float> steady(track.samples.begin() + 2000, track.samples.begin() + 8000);
+        double cents = 1200 * std::log2(MeasuredPitch(steady, kMusicRate.hz, hz) / hz);
+        EXPECT_NEAR(cents, 0, 3) << c.name;
+    }
 }
 
 }  // namespace

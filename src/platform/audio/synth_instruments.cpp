@@ -55,19 +55,28 @@ void Pad(Track& track, const Strike& note) {
          [&](Cycle p) { return 0.5f * (warm.At(p) + warm.At(detuned.Step(detunedHz))); });
 }
 
+// The string's round trip is the note's period: whole samples in the line, half a sample in
+// the averaging that damps it, and the fraction left in an all-pass filter, so it is in tune.
 void Pluck(Track& track, const Strike& note, Rng& rng) {
-    long period = std::max(2L, std::lround(track.rate.hz / note.hz - 0.5f));
-    std::vector<float> string(static_cast<std::size_t>(period));
+    double period = track.rate.hz / note.hz;
+    long length = std::max(2L, static_cast<long>(period - 0.6));
+    float fraction = static_cast<float>(period - 0.5 - length);
+    float allPass = (1 - fraction) / (1 + fraction);
+    std::vector<float> line(static_cast<std::size_t>(length));
     float smooth = 0;
-    for (float& s : string) s = smooth = 0.5f * (smooth + rng.Bipolar());
+    for (float& s : line) s = smooth = 0.5f * (smooth + rng.Bipolar());
     Envelope shape{.attack = 0.001f, .decay = 30.0f, .release = 0.08f};
     EnvelopeRun envelope(shape, note.hold, track.rate);
     long at = 0;
+    float previous = 0, passIn = 0, passOut = 0;
     track.Mix(note.at, shape.Length(note.hold), [&](long) {
-        float out = string[at];
-        long next = at + 1 == period ? 0 : at + 1;
-        string[at] = 0.497f * (out + string[next]);
-        at = next;
+        float out = line[at];
+        float damped = 0.497f * (out + previous);
+        previous = out;
+        passOut = allPass * (damped - passOut) + passIn;
+        passIn = damped;
+        line[at] = passOut;
+        at = at + 1 == length ? 0 : at + 1;
         return note.velocity * envelope.Next() * out;
     });
 }
