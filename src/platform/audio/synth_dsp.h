@@ -149,6 +149,7 @@ struct Track {
     }
     /// The samples up to the last one that is not silent.
     std::vector<float> Trimmed() const;
+    /// Adds `other` (of the same length) times `gain`.
     void Add(const Track& other, float gain);
     /// Runs `filter(sample)` over the buffer; a loop runs it twice round so the end feeds the start.
     template <class Step>

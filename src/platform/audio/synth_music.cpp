@@ -28,7 +28,6 @@ struct Song {
     float bpm;
     int bars;
     double Seconds(float beat) const { return beat * 60.0 / bpm; }
-    float BeatSeconds() const { return 60.0f / bpm; }
     Track NewTrack() const { return Track(kMusicRate, Seconds(bars * 4.0f), true); }
 };
 
