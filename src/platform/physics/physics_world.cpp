@@ -1,0 +1,563 @@
+#include "platform/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/world_pose.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinExtent = 1e-3f;     // metres; thinner shapes are thickened to this
+constexpr float kMaxRayLength = 1e5f;   // metres; longer rays lose all precision in floats
+constexpr double kTimeEpsilon = 1e-6;   // seconds; a frame of exactly one step must give one
+
+btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 Vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion Quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+// One enabled collider in Bullet. Bullet's user index holds the body's slot in the table.
+struct Body {
+    Collider* collider = nullptr;  // null: a free slot; cleared in the collider's OnDisable
+    SceneObject* object = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    ColliderShape local;
+    Pose pose;  // the object's world pose as the body last had it
+    int layer = 0;
+    std::uint64_t serial = 0;
+    Motion motion = Motion::Static;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> rigid;
+};
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsFinite(const ColliderShape& s) {
+    return IsFinite(s.center) && IsFinite(s.halfExtents) && std::isfinite(s.radius) && std::isfinite(s.height);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vector3 scale) {
+    const Vector3 k = glm::abs(scale);
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return std::make_unique<btBoxShape>(Bt(glm::max(glm::abs(s.halfExtents) * k, Vector3(kMinExtent))));
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(std::fabs(s.radius) * std::max({k.x, k.y, k.z}), kMinExtent));
+        case ColliderShape::Kind::Capsule:
+            break;
+    }
+    const int along = static_cast<int>(s.axis);
+    const float across = std::max(k[(along + 1) % 3], k[(along + 2) % 3]);
+    const float radius = std::max(std::fabs(s.radius) * across, kMinExtent);
+    const float cylinder = std::max(std::fabs(s.height) * k[along] - 2 * radius, 0.0f);
+    if (s.axis == Axis::X) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    if (s.axis == Axis::Z) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+    return std::make_unique<btCapsuleShape>(radius, cylinder);
+}
+
+btTransform BodyTransform(const Body& b) {
+    const Vector3 origin = b.pose.position + b.pose.rotation * (b.local.center * b.pose.scale);
+    return btTransform(Bt(b.pose.rotation), Bt(origin));
+}
+
+// Bullet damps by (1 - d)^dt per step; drag divides the velocity by (1 + drag * dt).
+float DragToDamping(float drag, float step) {
+    if (!(drag > 0)) return 0;
+    return Clamp(1 - static_cast<float>(std::pow(1.0 + double(drag) * step, -1.0 / step)), 0, 1);
+}
+
+void WarnSecondCollider(const SceneObject& object) {
+    Log::Warning("PHYSICS: '" + object.Path() + "' has a Rigidbody and more than one collider; only the first moves with it");
+}
+
+int LayerOf(const SceneObject& object) {
+    assert(object.layer >= 0 && object.layer < 32 && "layers are 0..31");
+    return object.layer & 31;
+}
+
+// Fixed and kinematic bodies never push each other, so the broadphase keeps no pairs of them.
+struct NoFixedPairs : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject());
+    }
+};
+
+bool Visible(const btBroadphaseProxy* proxy, int mask, bool triggers) {
+    if (!(proxy->m_collisionFilterGroup & mask)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return triggers || !(object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, int mask, bool triggers)
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Visible(proxy, mask, triggers); }
+    int mask;
+    bool triggers;
+};
+
+// Collects the bodies that the query object penetrates; a touch at distance 0 is no overlap.
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    Overlaps(const btCollisionObject& query, int mask, bool triggers) : query(query), mask(mask), triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Visible(proxy, mask, triggers); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() >= 0) return 0;
+        const btCollisionObject* other = a->getCollisionObject() == &query ? b->getCollisionObject() : a->getCollisionObject();
+        const int body = other->getUserIndex();
+        if (bodies.empty() || bodies.back() != body) bodies.push_back(body);  // a pair's points come together
+        return 0;
+    }
+    const btCollisionObject& query;
+    int mask;
+    bool triggers;
+    std::vector<int> bodies;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    int NewBody();
+    Rigidbody* FreeRigidbodyOn(const SceneObject& object) const;
+    void Reshape(Body& b);
+    void Configure(Body& b);
+    void ConfigureMotion(Body& b);
+    void Insert(Body& b);
+    void Reinsert(Body& b);
+    void Moved(Body& b, const Pose& pose);
+    void PushMovedPoses();
+    int TakeSteps(float delta);
+    void PullMovedBodies();
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask, bool triggers);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    NoFixedPairs pairFilter;
+    btCollisionObject query;  // the shape of the overlap query being run
+    std::vector<Body> bodies;
+    std::vector<int> freeBodies;
+    std::vector<int> moving;  // dynamic bodies, in the order they became dynamic
+    std::array<std::uint32_t, 32> layerMasks;
+    WorldPoses poses;
+    double pendingTime = 0;
+    float fixedStep = 1 / 60.0f;
+    int bodyCount = 0;
+};
+
+PhysicsWorld::Impl::Impl() {
+    dynamics.setGravity({0, -9.81f, 0});
+    dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Bodies that only game code moves get their bounds updated when they move (Moved), so
+    // Bullet need not refresh the bounds of every fixed body each step.
+    dynamics.setForceUpdateAllAabbs(false);
+    layerMasks.fill(~0u);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (Body& b : bodies) {
+        if (b.collider) dynamics.removeRigidBody(b.rigid.get());
+    }
+}
+
+int PhysicsWorld::Impl::NewBody() {
+    if (freeBodies.empty()) {
+        bodies.emplace_back();
+        return static_cast<int>(bodies.size()) - 1;
+    }
+    const int id = freeBodies.back();
+    freeBodies.pop_back();
+    return id;
+}
+
+Rigidbody* PhysicsWorld::Impl::FreeRigidbodyOn(const SceneObject& object) const {
+    Rigidbody* rigidbody = object.GetComponent<Rigidbody>();
+    if (!rigidbody || !rigidbody->physics_) return nullptr;
+    if (rigidbody->body_ < 0) return rigidbody;
+    WarnSecondCollider(object);
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::Reshape(Body& b) {
+    std::unique_ptr<btCollisionShape> old = std::move(b.shape);
+    b.shape = MakeShape(b.local, b.pose.scale);
+    b.rigid->setCollisionShape(b.shape.get());
+}
+
+void PhysicsWorld::Impl::Configure(Body& b) {
+    btRigidBody& r = *b.rigid;
+    b.layer = LayerOf(*b.object);
+    r.setFriction(b.collider->Friction());
+    r.setRestitution(b.collider->Bounciness());
+    ConfigureMotion(b);
+    r.setWorldTransform(BodyTransform(b));
+    r.setInterpolationWorldTransform(r.getWorldTransform());
+}
+
+void PhysicsWorld::Impl::ConfigureMotion(Body& b) {
+    btRigidBody& r = *b.rigid;
+    Rigidbody* rb = b.rigidbody;
+    b.motion = !rb ? Motion::Static : rb->IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
+    float mass = 0;
+    btVector3 inertia(0, 0, 0);
+    if (b.motion == Motion::Dynamic) {
+        if (!(rb->mass_ > 0) || !std::isfinite(rb->mass_)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", double(rb->mass_));
+            Log::Error("PHYSICS: '" + b.object->Path() + "' has a Rigidbody of mass " + text + "; it moves as 1 kg");
+            rb->mass_ = 1;
+        }
+        mass = rb->mass_;
+        b.shape->calculateLocalInertia(mass, inertia);
+    }
+    r.setMassProps(mass, inertia);
+    int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (b.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.collider->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    r.setCollisionFlags(flags);
+
+    const bool gravity = rb && rb->UseGravity();
+    r.setFlags(gravity ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    r.setGravity(gravity ? dynamics.getGravity() : btVector3(0, 0, 0));
+    r.setAngularFactor(rb && rb->FreezeRotation() ? 0.0f : 1.0f);
+    r.setDamping(rb ? DragToDamping(rb->Drag(), fixedStep) : 0, 0);
+    r.updateInertiaTensor();
+    if (b.motion != Motion::Dynamic) {
+        r.setLinearVelocity({0, 0, 0});
+        r.setAngularVelocity({0, 0, 0});
+    }
+    r.forceActivationState(b.motion == Motion::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    r.setDeactivationTime(0);
+
+    const int id = r.getUserIndex();
+    std::erase(moving, id);
+    if (b.motion == Motion::Dynamic) moving.push_back(id);
+}
+
+void PhysicsWorld::Impl::Insert(Body& b) {
+    dynamics.addRigidBody(b.rigid.get(), static_cast<int>(1u << b.layer), static_cast<int>(layerMasks[b.layer]));
+}
+
+void PhysicsWorld::Impl::Reinsert(Body& b) {
+    btRigidBody& r = *b.rigid;
+    const btVector3 velocity = r.getLinearVelocity();
+    const btVector3 spin = r.getAngularVelocity();
+    const bool wasDynamic = b.motion == Motion::Dynamic;
+    dynamics.removeRigidBody(&r);
+    Reshape(b);
+    Configure(b);
+    if (wasDynamic && b.motion == Motion::Dynamic) {
+        r.setLinearVelocity(velocity);
+        r.setAngularVelocity(spin);
+    }
+    Insert(b);
+}
+
+void PhysicsWorld::Impl::Moved(Body& b, const Pose& pose) {
+    const bool rescaled = pose.scale != b.pose.scale;
+    b.pose = pose;
+    if (rescaled || b.object->layer != b.layer) {
+        Reinsert(b);
+        return;
+    }
+    btRigidBody& r = *b.rigid;
+    r.setWorldTransform(BodyTransform(b));
+    // A kinematic body keeps its previous pose as the interpolation one: Bullet turns the move
+    // into the velocity with which it pushes dynamic bodies.
+    if (b.motion == Motion::Dynamic) {
+        r.setInterpolationWorldTransform(r.getWorldTransform());
+        r.activate();
+    }
+    dynamics.updateSingleAabb(&r);
+}
+
+void PhysicsWorld::Impl::PushMovedPoses() {
+    poses.Clear();
+    for (Body& b : bodies) {
+        if (!b.collider) continue;
+        const Pose pose = poses.Of(*b.object);
+        if (pose == b.pose && b.object->layer == b.layer) continue;
+        Moved(b, pose);
+    }
+}
+
+int PhysicsWorld::Impl::TakeSteps(float delta) {
+    pendingTime += delta;
+    int steps = 0;
+    while (steps < kMaxStepsPerFrame && pendingTime + kTimeEpsilon >= fixedStep) {
+        pendingTime -= fixedStep;
+        ++steps;
+    }
+    if (pendingTime + kTimeEpsilon >= fixedStep) pendingTime = 0;  // a stalled frame's time beyond the cap is dropped
+    pendingTime = std::max(pendingTime, 0.0);
+    return steps;
+}
+
+void PhysicsWorld::Impl::PullMovedBodies() {
+    poses.Clear();
+    for (int id : moving) {
+        Body& b = bodies[id];
+        const btTransform& t = b.rigid->getWorldTransform();
+        const Quaternion rotation = Quat(t.getRotation());
+        const Vector3 position = Vec(t.getOrigin()) - rotation * (b.local.center * b.pose.scale);
+        b.pose = poses.Place(*b.object, position, rotation);
+    }
+}
+
+std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask,
+                                                   bool triggers) {
+    query.setCollisionShape(&shape);
+    query.setWorldTransform(at);
+    Overlaps found(query, static_cast<int>(mask.bits), triggers);
+    dynamics.contactTest(&query, found);
+    query.setCollisionShape(nullptr);
+
+    std::vector<int>& ids = found.bodies;
+    std::sort(ids.begin(), ids.end(), [&](int a, int b) { return bodies[a].serial < bodies[b].serial; });
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<Collider*> colliders;
+    colliders.reserve(ids.size());
+    for (int id : ids) colliders.push_back(bodies[id].collider);
+    return colliders;
+}
+
+// ----- the service ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
+    world.AddHook(Phase::Physics, [this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+float PhysicsWorld::FixedTimeStep() const { return impl_->fixedStep; }
+
+void PhysicsWorld::SetFixedTimeStep(float seconds) {
+    assert(seconds > 0 && "a physics step lasts some time");
+    impl_->fixedStep = seconds;
+    for (int id : impl_->moving) {
+        Body& b = impl_->bodies[id];
+        b.rigid->setDamping(DragToDamping(b.rigidbody->Drag(), seconds), 0);
+    }
+}
+
+Vector3 PhysicsWorld::Gravity() const { return Vec(impl_->dynamics.getGravity()); }
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    impl_->dynamics.setGravity(Bt(gravity));
+    // Bullet skips sleeping bodies; they must fall the new way when they wake.
+    for (int id : impl_->moving) {
+        Body& b = impl_->bodies[id];
+        if (b.rigidbody->UseGravity()) b.rigid->setGravity(Bt(gravity));
+    }
+}
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    impl_->dynamics.getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    assert(a >= 0 && a < 32 && b >= 0 && b < 32);
+    return (impl_->layerMasks[a] >> b) & 1u;
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    assert(a >= 0 && a < 32 && b >= 0 && b < 32);
+    auto& masks = impl_->layerMasks;
+    masks[a] = collide ? masks[a] | (1u << b) : masks[a] & ~(1u << b);
+    masks[b] = collide ? masks[b] | (1u << a) : masks[b] & ~(1u << a);
+    for (Body& body : impl_->bodies) {
+        if (body.collider) impl_->Reinsert(body);
+    }
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                LayerMask mask) const {
+    const float length = glm::length(direction);
+    if (!(length > 0) || !(maxDistance > 0)) return std::nullopt;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = Bt(origin);
+    const btVector3 to = Bt(origin + direction * (reach / length));
+    ClosestRay ray(from, to, static_cast<int>(mask.bits), queriesHitTriggers);
+    impl_->dynamics.rayTest(from, to, ray);
+    if (!ray.hasHit()) return std::nullopt;
+    return RaycastHit{.point = Vec(ray.m_hitPointWorld),
+                      .normal = Normalized(Vec(ray.m_hitNormalWorld)),
+                      .distance = ray.m_closestHitFraction * reach,
+                      .collider = impl_->bodies[ray.m_collisionObject->getUserIndex()].collider};
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
+                                                LayerMask mask) const {
+    btBoxShape box(Bt(glm::max(glm::abs(halfExtents), Vector3(kMinExtent))));
+    return impl_->Overlap(box, btTransform(Bt(rotation), Bt(center)), mask, queriesHitTriggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask) const {
+    btSphereShape sphere(std::max(std::fabs(radius), kMinExtent));
+    return impl_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), Bt(center)), mask, queriesHitTriggers);
+}
+
+int PhysicsWorld::BodyCount() const { return impl_->bodyCount; }
+
+void PhysicsWorld::Step() {
+    impl_->PushMovedPoses();
+    const int steps = impl_->TakeSteps(Time::DeltaTime());
+    for (int i = 0; i < steps; ++i) impl_->dynamics.stepSimulation(impl_->fixedStep, 0);
+    if (steps > 0) impl_->PullMovedBodies();
+}
+
+// ----- colliders and rigid bodies ---------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& collider) {
+    std::optional<ColliderShape> shape = collider.Shape();
+    if (!shape) return;
+    if (!IsFinite(*shape)) {
+        Log::Error("PHYSICS: '" + collider.gameObject().Path() +
+                   "' has a collider whose size is not a number; it collides with nothing");
+        return;
+    }
+    Impl& w = *impl_;
+    const int id = w.NewBody();
+    Body& b = w.bodies[id];
+    b.collider = &collider;
+    b.object = &collider.gameObject();
+    b.local = *shape;
+    b.serial = collider.Serial();
+    w.poses.Clear();
+    b.pose = w.poses.Of(*b.object);
+    b.shape = MakeShape(b.local, b.pose.scale);
+    b.rigid = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, b.shape.get()));
+    b.rigid->setUserIndex(id);
+    collider.body_ = id;
+    b.rigidbody = w.FreeRigidbodyOn(*b.object);
+    if (b.rigidbody) b.rigidbody->body_ = id;
+    w.Configure(b);
+    w.Insert(b);
+    ++w.bodyCount;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.body_ < 0) return;
+    Impl& w = *impl_;
+    const int id = collider.body_;
+    Body& b = w.bodies[id];
+    if (b.rigidbody) b.rigidbody->body_ = -1;
+    w.dynamics.removeRigidBody(b.rigid.get());
+    std::erase(w.moving, id);
+    b.rigid.reset();
+    b = Body{};
+    w.freeBodies.push_back(id);
+    collider.body_ = -1;
+    --w.bodyCount;
+}
+
+void PhysicsWorld::Rebuild(Collider& collider) {
+    const std::optional<ColliderShape> shape = collider.Shape();
+    if (collider.body_ < 0 || !shape || !IsFinite(*shape)) {
+        Remove(collider);
+        Add(collider);
+        return;
+    }
+    Body& b = impl_->bodies[collider.body_];
+    b.local = *shape;
+    impl_->Reinsert(b);
+}
+
+void PhysicsWorld::Attach(Rigidbody& rigidbody) {
+    const Collider* driven = nullptr;
+    for (const auto& component : rigidbody.gameObject().Components()) {
+        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        if (!collider || collider->body_ < 0) continue;
+        if (driven) {
+            WarnSecondCollider(rigidbody.gameObject());
+            break;
+        }
+        driven = collider;
+    }
+    if (!driven) return;
+    Body& b = impl_->bodies[driven->body_];
+    b.rigidbody = &rigidbody;
+    rigidbody.body_ = driven->body_;
+    impl_->Reinsert(b);
+}
+
+void PhysicsWorld::Detach(Rigidbody& rigidbody) {
+    if (rigidbody.body_ < 0) return;
+    Body& b = impl_->bodies[rigidbody.body_];
+    b.rigidbody = nullptr;
+    rigidbody.body_ = -1;
+    impl_->Reinsert(b);
+}
+
+void PhysicsWorld::Reconfigure(int body) { impl_->Reinsert(impl_->bodies[body]); }
+
+Vector3 PhysicsWorld::BodyVelocity(int body) const { return Vec(impl_->bodies[body].rigid->getLinearVelocity()); }
+
+void PhysicsWorld::SetBodyVelocity(int body, Vector3 velocity) {
+    Body& b = impl_->bodies[body];
+    if (b.motion != Motion::Dynamic) return;
+    b.rigid->setLinearVelocity(Bt(velocity));
+    b.rigid->activate();
+}
+
+void PhysicsWorld::AddBodyForce(int body, Vector3 force, ForceMode mode) {
+    Body& b = impl_->bodies[body];
+    if (b.motion != Motion::Dynamic) return;
+    btRigidBody& r = *b.rigid;
+    switch (mode) {
+        case ForceMode::Force:
+            r.applyCentralImpulse(Bt(force * impl_->fixedStep));
+            break;
+        case ForceMode::Impulse:
+            r.applyCentralImpulse(Bt(force));
+            break;
+        case ForceMode::VelocityChange:
+            r.setLinearVelocity(r.getLinearVelocity() + Bt(force) * r.getLinearFactor());
+            break;
+    }
+    r.activate();
+}
+
+void PhysicsWorld::SetBodySleeping(int body, bool sleeping) {
+    Body& b = impl_->bodies[body];
+    if (b.motion != Motion::Dynamic) return;
+    btRigidBody& r = *b.rigid;
+    if (sleeping) {
+        r.setLinearVelocity({0, 0, 0});
+        r.setAngularVelocity({0, 0, 0});
+        r.forceActivationState(ISLAND_SLEEPING);
+    } else {
+        r.forceActivationState(ACTIVE_TAG);
+        r.setDeactivationTime(0);
+    }
+}
+
+bool PhysicsWorld::IsBodySleeping(int body) const {
+    const Body& b = impl_->bodies[body];
+    return b.motion == Motion::Dynamic && b.rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+}  // namespace engine

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/data/template.h"
+#include "platform/physics/physics.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 1 / 60.0f;
+
+class Physics : public ::testing::Test {
+protected:
+    SceneObject& Box(const std::string& name, Vector3 position, Vector3 size, int layer = 0) {
+        SceneObject& o = world.CreateObject(name);
+        o.layer = layer;
+        o.transform.SetPosition(position);
+        o.AddComponent<BoxCollider>().SetSize(size);
+        return o;
+    }
+    SceneObject& Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+    SceneObject& Ball(Vector3 position, float mass = 1, int layer = 0) {
+        SceneObject& o = world.CreateObject("Ball");
+        o.layer = layer;
+        o.transform.SetPosition(position);
+        o.AddComponent<SphereCollider>().SetRadius(0.5f);
+        o.AddComponent<Rigidbody>().SetMass(mass);
+        return o;
+    }
+    void Simulate(float seconds) { world.Run(static_cast<int>(std::lround(seconds / kStep)), kStep); }
+    static std::vector<std::string> NamesOf(const std::vector<Collider*>& found) {
+        std::vector<std::string> names;
+        for (const Collider* c : found) names.push_back(c->gameObject().name);
+        return names;
+    }
+
+    World world;
+    PhysicsWorld& physics = world.Get<PhysicsWorld>();
+};
+
+using Names = std::vector<std::string>;
+
+LayerMask Only(int layer) { return {1u << layer}; }
+
+TEST_F(Physics, RaycastMissesWhatItDoesNotReachOrSee) {
+    Box("Wall", {0, 0, 10}, {4, 4, 1}, 3);
+    struct Case {
+        const char* what;
+        Vector3 direction;
+        float maxDistance;
+        LayerMask mask;
+    };
+    const Case cases[] = {
+        {"pointing away", {0, 0, -1}, 100, kAllLayers},
+        {"passing beside", {1, 0, 0.1f}, 100, kAllLayers},
+        {"stopping short of the wall's face at 9.5", {0, 0, 1}, 9.4f, kAllLayers},
+        {"wall's layer not in the mask", {0, 0, 1}, 100, Only(4)},
+        {"zero direction", {0, 0, 0}, 100, kAllLayers},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(physics.Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask)) << c.what;
+    EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 9.6f, Only(3)));
+}
+
+TEST_F(Physics, RaycastHitGivesPointNormalDistanceAndCollider) {
+    SceneObject& wall = Box("Wall", {0, 1, 10}, {4, 4, 1});
+    Box("Behind", {0, 1, 14}, {4, 4, 1});
+    const auto hit = physics.Raycast({0.5f, 1.5f, 0}, {0, 0, 2}, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.y, 1.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f) << "metres, whatever the direction's length";
+    EXPECT_EQ(hit->collider, wall.GetComponent<Collider>());
+}
+
+TEST_F(Physics, ColliderFollowsItsObjectsScaleRotationAndCenter) {
+    SceneObject& room = world.CreateObject("Room");
+    room.transform.SetPosition({0, 0, 5});
+    room.transform.SetLocalScale({2, 2, 2});
+    SceneObject& shelf = world.CreateObject("Shelf", &room);
+    shelf.transform.SetLocalPosition({0, 0, 1});       // world z = 7
+    shelf.transform.SetLocalRotation(Euler(0, 90, 0));  // local +X is world -Z
+    auto& box = shelf.AddComponent<BoxCollider>();
+    box.SetCenter({0.5f, 0, 0});     // world z = 6
+    box.SetSize({1, 0.5f, 0.25f});  // world depth 2: faces at z = 5 and 7
+    const auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 5, 1e-3f);
+    EXPECT_FALSE(physics.Raycast({0, 0.6f, 0}, {0, 0, 1}, 50)) << "half its height, doubled, is 0.5";
+}
+
+TEST_F(Physics, OverlapBoxTurnedFortyFiveDegreesCoversWhatOnlyTheTurnedBoxCovers) {
+    Box("OnDiagonal", {1.2f, 0, 1.2f}, {0.2f, 0.2f, 0.2f});
+    Box("OnXAxis", {1.8f, 0, 0}, {0.2f, 0.2f, 0.2f});
+    const Vector3 halfExtents{2, 1, 0.25f};  // long along local X
+    // A turn of -45 degrees about Y takes local +X to the world's (1, 0, 1) diagonal.
+    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, halfExtents, Euler(0, -45, 0))), (Names{"OnDiagonal"}));
+    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, halfExtents, kIdentity)), (Names{"OnXAxis"}));
+}
+
+TEST_F(Physics, OverlapsSeeOnlyTheLayersOfTheMask) {
+    Box("Prop", {0, 0, 0}, {1, 1, 1}, 1);
+    Box("Person", {0.5f, 0, 0}, {1, 1, 1}, 2);
+    Box("Ground", {0, -1, 0}, {10, 1, 10}, 0);
+    EXPECT_EQ(NamesOf(physics.OverlapSphere({0, 0, 0}, 3, Only(1))), (Names{"Prop"}));
+    EXPECT_EQ(NamesOf(physics.OverlapSphere({0, 0, 0}, 3, {Only(1).bits | Only(2).bits})), (Names{"Prop", "Person"}));
+    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, {2, 0.2f, 2}, kIdentity, Only(2))), (Names{"Person"}));
+    EXPECT_TRUE(physics.OverlapSphere({0, 0, 0}, 3, Only(7)).empty());
+}
+
+TEST_F(Physics, RaycastWithMaskPassesThroughOtherLayers) {
+    Box("Near", {0, 0, 5}, {2, 2, 1}, 1);
+    SceneObject& far = Box("Far", {0, 0, 10}, {2, 2, 1}, 2);
+    const auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1}, 50, Only(2));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->gameObject(), &far);
+}
+
+TEST_F(Physics, FallingBodyLandsOnTheFloor) {
+    Floor();
+    SceneObject& ball = Ball({0, 5, 0});
+    Simulate(0.5f);
+    EXPECT_NEAR(ball.transform.Position().y, 5 - 0.5f * 9.81f * 0.25f, 0.1f) << "free fall for half a second";
+    Simulate(2.5f);
+    EXPECT_NEAR(ball.transform.Position().y, 0.5f, 0.05f) << "resting on the floor's top";
+    EXPECT_NEAR(ball.GetComponent<Rigidbody>()->Velocity().y, 0, 0.05f);
+}
+
+TEST_F(Physics, SleepingBodyStaysPutUntilWoken) {
+    SceneObject& ball = Ball({0, 5, 0});
+    Simulate(0.2f);
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.Sleep();
+    const Vector3 where = ball.transform.Position();
+    Simulate(1);
+    EXPECT_TRUE(body.IsSleeping());
+    EXPECT_EQ(ball.transform.Position(), where);
+    EXPECT_EQ(body.Velocity(), Vec3::zero);
+    body.SetVelocity({0, 1, 0});
+    EXPECT_FALSE(body.IsSleeping()) << "setting a velocity wakes the body";
+    Simulate(0.5f);
+    EXPECT_LT(ball.transform.Position().y, where.y);
+}
+
+TEST_F(Physics, ForcesChangeVelocityByTheirMode) {
+    struct Case {
+        ForceMode mode;
+        Vector3 expected;  // from (6, 0, 0) on 2 kg
+    };
+    const Case cases[] = {
+        {ForceMode::Impulse, {3, 0, 0}},
+        {ForceMode::VelocityChange, {6, 0, 0}},
+        {ForceMode::Force, {6 * kStep / 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& ball = Ball({0, 0, 0}, 2);
+        auto& body = *ball.GetComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        body.AddForce({6, 0, 0}, c.mode);
+        world.Step(kStep);
+        EXPECT_NEAR(body.Velocity().x, c.expected.x, 1e-5f) << static_cast<int>(c.mode);
+        EXPECT_NEAR(ball.transform.Position().x, c.expected.x * kStep, 1e-5f) << "then moves for one step";
+        world.Destroy(ball);
+        world.Step(0);
+    }
+}
+
+TEST_F(Physics, DisabledColliderIsInvisibleToQueries) {
+    SceneObject& prop = Box("Prop", {0, 0, 5}, {1, 1, 1});
+    auto& collider = *prop.GetComponent<Collider>();
+    collider.SetEnabled(false);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
+    EXPECT_TRUE(physics.OverlapSphere({0, 0, 5}, 1).empty());
+    collider.SetEnabled(true);
+    EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
+    prop.SetActive(false);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10)) << "an inactive object's collider is off too";
+}
+
+TEST_F(Physics, TriggersAreSeenOnlyWhenTheSettingSaysSo) {
+    SceneObject& zone = Box("Zone", {0, 0, 5}, {2, 2, 2});
+    zone.GetComponent<Collider>()->SetTrigger(true);
+    EXPECT_TRUE(physics.queriesHitTriggers) << "the default";
+    EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
+    EXPECT_EQ(physics.OverlapSphere({0, 0, 5}, 1).size(), 1u);
+    physics.queriesHitTriggers = false;
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
+    EXPECT_TRUE(physics.OverlapSphere({0, 0, 5}, 1).empty());
+    EXPECT_TRUE(physics.OverlapBox({0, 0, 5}, {1, 1, 1}, kIdentity).empty());
+}
+
+TEST_F(Physics, TriggerDoesNotStopAFallingBody) {
+    Box("Zone", {0, 0, 0}, {4, 1, 4}).GetComponent<Collider>()->SetTrigger(true);
+    SceneObject& ball = Ball({0, 3, 0});
+    Simulate(1.5f);
+    EXPECT_LT(ball.transform.Position().y, -1);
+}
+
+TEST_F(Physics, RemovingTheRigidbodyLeavesAFixedCollider) {
+    SceneObject& ball = Ball({0, 5, 0});
+    Simulate(0.3f);
+    world.Destroy(*ball.GetComponent<Rigidbody>());
+    world.Step(kStep);
+    const Vector3 where = ball.transform.Position();
+    Simulate(1);
+    EXPECT_EQ(ball.transform.Position(), where);
+    const auto hit = physics.Raycast(where + Vector3{0, 3, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit) << "the collider stays";
+    EXPECT_EQ(hit->collider, ball.GetComponent<Collider>());
+}
+
+TEST_F(Physics, DestroyingAnObjectRemovesItsBody) {
+    SceneObject& first = Box("First", {0, 0, 5}, {1, 1, 1});
+    Ball({0, 0, 20});
+    EXPECT_EQ(physics.BodyCount(), 2);
+    world.Destroy(first);
+    world.Step(kStep);
+    EXPECT_EQ(physics.BodyCount(), 1);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
+    SceneObject& second = Box("Second", {0, 0, 7}, {1, 1, 1});  // takes the freed body slot
+    const auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->gameObject(), &second);
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-3f);
+}
+
+TEST_F(Physics, QueryResultsComeInColliderCreationOrder) {
+    std::vector<SceneObject*> props;
+    for (int i = 0; i < 6; ++i) props.push_back(&Box("P" + std::to_string(i), {float(5 - i), 0, 0}, {1, 1, 1}));
+    // Taking colliders out and back in reorders Bullet's own lists, not the results.
+    for (int i : {0, 3, 1}) {
+        props[i]->GetComponent<Collider>()->SetEnabled(false);
+        props[i]->GetComponent<Collider>()->SetEnabled(true);
+    }
+    const Names all{"P0", "P1", "P2", "P3", "P4", "P5"};
+    EXPECT_EQ(NamesOf(physics.OverlapSphere({2.5f, 0, 0}, 10)), all);
+    EXPECT_EQ(NamesOf(physics.OverlapBox({2.5f, 0, 0}, {4, 1, 1}, kIdentity)), all);
+}
+
+TEST_F(Physics, MovedFixedColliderIsSeenWhereGameCodePutIt) {
+    SceneObject& door = Box("Door", {0, 0, 5}, {2, 2, 0.2f});
+    door.transform.SetPosition({0, 0, 8});
+    world.Step(kStep);
+    const auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 7.9f, 1e-3f);
+}
+
+TEST_F(Physics, GameCodeTurningADynamicBodyKeepsTheTurn) {
+    Floor();
+    SceneObject& walker = world.CreateObject("Walker");
+    walker.transform.SetPosition({0, 0.9f, 0});
+    auto& capsule = walker.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.4f);
+    capsule.SetHeight(1.8f);
+    capsule.SetFriction(0);
+    auto& body = walker.AddComponent<Rigidbody>();
+    body.SetFreezeRotation(true);
+    walker.transform.SetForward({1, 0, 0});
+    body.SetVelocity({2, 0, 0});
+    Simulate(0.5f);
+    EXPECT_NEAR(walker.transform.Forward().x, 1, 1e-4f);
+    EXPECT_NEAR(walker.transform.Position().x, 1, 0.05f);
+    EXPECT_NEAR(walker.transform.Position().y, 0.9f, 0.02f);
+}
+
+TEST_F(Physics, LayersThatDoNotCollidePassThroughEachOther) {
+    Floor();
+    physics.SetLayerCollision(0, 4, false);
+    EXPECT_FALSE(physics.LayersCollide(4, 0));
+    SceneObject& ghost = Ball({0, 2, 0}, 1, 4);
+    SceneObject& ball = Ball({3, 2, 0}, 1, 0);
+    Simulate(1.5f);
+    EXPECT_LT(ghost.transform.Position().y, -2);
+    EXPECT_NEAR(ball.transform.Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Physics, FixedStepsFollowGameTime) {
+    SceneObject& ball = Ball({0, 0, 0});
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({1, 0, 0});
+    world.Step(2 * kStep);
+    EXPECT_NEAR(ball.transform.Position().x, 2 * kStep, 1e-5f) << "two steps in a long frame";
+    world.Step(kStep / 2);
+    EXPECT_NEAR(ball.transform.Position().x, 2 * kStep, 1e-5f) << "half a step waits";
+    world.Step(kStep / 2);
+    EXPECT_NEAR(ball.transform.Position().x, 3 * kStep, 1e-5f);
+    world.Step(1);
+    EXPECT_NEAR(ball.transform.Position().x, 6 * kStep, 1e-5f) << "a stalled frame runs at most three steps";
+    Time::SetTimeScale(0);
+    world.Step(kStep);
+    EXPECT_NEAR(ball.transform.Position().x, 6 * kStep, 1e-5f) << "frozen game time, frozen bodies";
+}
+
+TEST_F(Physics, ComponentsLoadFromTemplates) {
+    const char* kPerson = R"({
+        "name": "Person", "layer": 2, "transform": {"position": [0, 3, 0]},
+        "components": [
+            {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "direction": "Y", "friction": 0}},
+            {"type": "Rigidbody", "fields": {"mass": 70, "freezeRotation": true, "drag": 0}}
+        ]
+    })";
+    LoadResult person = Templates::Parse(kPerson, "person.json");
+    ASSERT_TRUE(person) << (person.errors.empty() ? "" : person.errors.front());
+    Floor();
+    SceneObject& p = Instantiate(world, *person.value);
+    EXPECT_FLOAT_EQ(p.GetComponent<Rigidbody>()->Mass(), 70);
+    Simulate(2);
+    EXPECT_NEAR(p.transform.Position().y, 0.9f, 0.03f);
+    EXPECT_EQ(NamesOf(physics.OverlapSphere(p.transform.Position(), 0.1f, Only(2))), (Names{"Person"}));
+}
+
+TEST_F(Physics, BadMassIsReportedAndReplaced) {
+    LogCapture log;
+    SceneObject& ball = Ball({0, 0, 0}, 0);
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.AddForce({2, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(body.Velocity().x, 2, 1e-5f) << "moves as 1 kg";
+    EXPECT_FLOAT_EQ(body.Mass(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "PHYSICS: 'Ball' has a Rigidbody of mass 0; it moves as 1 kg"), 1);
+}
+
+TEST_F(Physics, MeshColliderUsesTheBoundsOfItsMeshes) {
+    MeshCollider::SetBoundsSource([](const SceneObject& o) -> std::optional<MeshCollider::Bounds> {
+        if (o.name != "Table") return std::nullopt;
+        return MeshCollider::Bounds{.center = {0, 0.4f, 0}, .size = {2, 0.8f, 1}};
+    });
+    LogCapture log;
+    SceneObject& table = world.CreateObject("Table");
+    table.AddComponent<MeshCollider>();
+    SceneObject& lamp = world.CreateObject("Lamp");
+    lamp.transform.SetPosition({10, 0, 0});
+    lamp.AddComponent<MeshCollider>();
+    MeshCollider::SetBoundsSource(nullptr);
+
+    const auto hit = physics.Raycast({0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.8f, 1e-3f);
+    EXPECT_EQ(physics.BodyCount(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "PHYSICS: 'Lamp' has a MeshCollider but no mesh bounds"), 1);
+}
+
+}  // namespace
