@@ -1,0 +1,17 @@
+#include "platform/ui/button.h"
+
+namespace engine {
+
+GW_REGISTER_COMPONENT(Button);
+
+void Button::Describe(Fields& f) {
+    Selectable::Describe(f);
+    f.Add("onClick", onClick);
+}
+
+void Button::OnClick() {
+    CallAll(onClick);
+    OnClicked.Invoke();
+}
+
+}  // namespace engine

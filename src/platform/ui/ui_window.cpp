@@ -1,0 +1,97 @@
+#include "platform/ui/ui_window.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/tween/tween.h"
+
+namespace engine {
+namespace {
+
+constexpr TweenProperty<UiWindow, float> kAlpha{[](UiWindow& w) { return w.alpha; },
+                                                [](UiWindow& w, float a) { w.alpha = Clamp01(a); }};
+
+std::uint64_t& OpenCounter() {
+    static std::uint64_t counter = 0;
+    return counter;
+}
+
+}  // namespace
+
+GW_REGISTER_COMPONENT(UiWindow);
+
+void UiWindow::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Add("openTransition", openTransition).Add("closeTransition", closeTransition);
+}
+
+UiWindow::UiWindow() {
+    RegisterMethod("Open", [this] { Open(); });
+    RegisterMethod("Close", [this] { Close(); });
+}
+
+bool UiWindow::IsOn() const {
+    return gameObject().ActiveSelf() && !closing_;
+}
+
+void UiWindow::SetOn(bool on) {
+    if (on == IsOn()) return;
+    ++transition_;
+    if (on)
+        BeginOpening();
+    else
+        BeginClosing();
+}
+
+void UiWindow::BeginOpening() {
+    SceneObject& panel = gameObject();
+    const Vector3 rest = RestScale();
+    openStamp_ = ++OpenCounter();
+    closing_ = false;
+    // Reopening during the closing transition: off first, so that OnEnable runs again.
+    if (panel.ActiveSelf()) panel.SetActive(false);
+    const WindowTransition& t = openTransition;
+    animating_ = t.duration > 0;
+    transform().SetLocalScale(animating_ ? rest * t.scale : rest);
+    alpha = animating_ ? t.alpha : 1;
+    panel.SetActive(true);
+    if (!animating_) return;
+    const std::uint32_t mine = transition_;
+    Tween::LocalScale(transform(), rest, t.duration, t.ease)
+        .Property(*this, kAlpha, 1, t.duration, t.ease)
+        .Join()
+        .Then([this, mine] {
+            if (mine == transition_) Settle(true);
+        });
+}
+
+void UiWindow::BeginClosing() {
+    const Vector3 rest = RestScale();
+    const WindowTransition& t = closeTransition;
+    if (t.duration <= 0) {
+        Settle(false);
+        return;
+    }
+    closing_ = true;
+    animating_ = true;
+    const std::uint32_t mine = transition_;
+    Tween::LocalScale(transform(), rest * t.scale, t.duration, t.ease)
+        .Property(*this, kAlpha, t.alpha, t.duration, t.ease)
+        .Join()
+        .Then([this, mine] {
+            if (mine == transition_) Settle(false);
+        });
+}
+
+// The transitions have written their targets; a closed window keeps its closed look until it
+// opens again.
+void UiWindow::Settle(bool open) {
+    animating_ = false;
+    closing_ = false;
+    if (!open) gameObject().SetActive(false);
+}
+
+Vector3 UiWindow::RestScale() {
+    if (!restScale_) restScale_ = transform().LocalScale();
+    return *restScale_;
+}
+
+}  // namespace engine
