@@ -28,6 +28,8 @@ class Camera : public Component {
     bool main = true;        // candidate for the main camera
 
     void Describe(Fields& f) override;
+    /// Makes sure the world has a Renderer to draw this.
+    void Awake() override;
 
     /// The main camera of the running world, or null.
     static Camera* Main();

@@ -19,6 +19,8 @@ class DirectionalLight : public Component {
     float shadowDistance = 45;                   // world units of view covered by the shadow map
 
     void Describe(Fields& f) override;
+    /// Makes sure the world has a Renderer to draw this.
+    void Awake() override;
 };
 
 }  // namespace engine

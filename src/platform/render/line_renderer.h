@@ -17,6 +17,8 @@ class LineRenderer : public Component {
     bool useWorldSpace = true;     // false: positions are local to the object's transform
 
     void Describe(Fields& f) override;
+    /// Makes sure the world has a Renderer to draw this.
+    void Awake() override;
     void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
 };
 

@@ -13,8 +13,9 @@
 
 namespace engine {
 
-/// Triangle lists: three indices per triangle, counter-clockwise seen from the front
-/// (left-handed, Y up). Normals and uvs are per vertex; empty uvs read as (0, 0).
+/// Triangle lists, three indices per triangle. Triangles are turned to face along their vertex
+/// normals, so their winding does not matter; empty normals are computed from the faces
+/// (counter-clockwise seen from the front) and empty uvs read as (0, 0).
 struct MeshData {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;

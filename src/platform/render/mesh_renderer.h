@@ -18,6 +18,8 @@ class MeshRenderer : public Component {
     bool transparent = false;           // glass: blended by alpha, drawn back to front after the rest
 
     void Describe(Fields& f) override;
+    /// Makes sure the world has a Renderer to draw this.
+    void Awake() override;
     /// Uses a mesh made in code (a dynamic mesh is Set each frame and keeps its renderer).
     void SetMesh(std::shared_ptr<Mesh> shared, std::string name = "dynamic");
 };

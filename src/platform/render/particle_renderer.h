@@ -27,6 +27,8 @@ class ParticleRenderer : public Component {
     std::vector<Particle> particles;  // filled at run time, not an editor-set field
 
     void Describe(Fields& f) override;
+    /// Makes sure the world has a Renderer to draw this.
+    void Awake() override;
 };
 
 }  // namespace engine

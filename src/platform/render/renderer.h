@@ -17,8 +17,7 @@
 namespace engine {
 
 class RenderBackend;
-class Font;
-struct FrameData;
+class FrameBuilder;
 
 /// What the last frame drew (the same figures from the OpenGL and the null backend).
 struct RenderStats {
@@ -38,7 +37,7 @@ public:
     /// "RENDER:" error line) when the context cannot run the shaders, and the null backend stays.
     [[nodiscard]] bool StartGl();
     /// True once StartGl succeeded.
-    bool UsesGl() const;
+    bool UsesGl() const { return usesGl_; }
     /// The size of the drawable (or of the virtual screen when headless), in pixels.
     void SetScreenSize(int width, int height);
     Vector2 ScreenSize() const { return screen_; }
@@ -63,16 +62,15 @@ public:
     void Render();
 
 private:
-    void CollectScene(FrameData& frame);
-    void CollectScreen(FrameData& frame);
-    Font& TextFont();
+    void CollectScene(FrameBuilder& build);
+    void CollectScreen(FrameBuilder& build);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
-    std::unique_ptr<Font> font_;
     std::vector<std::function<void()>> screenPasses_;
     std::vector<std::variant<UiQuad, UiText>> screenItems_;  // in submission order
     Vector2 screen_{540, 960};
+    bool usesGl_ = false;
     RenderStats stats_;
 };
 

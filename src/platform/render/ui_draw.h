@@ -49,6 +49,8 @@ struct UiQuad {
     float fillAmount = 1;      // share of the shape shown, 0..1
     bool fillFromEnd = false;  // fill from the opposite side (see FillMethod)
     float rotation = 0;        // degrees, clockwise on screen, about the rectangle's centre
+    float outline = 0;         // pixels of `outlineColor` inside the shape's edge, 0 for none
+    Color outlineColor = Color::Black();
 };
 
 /// A screen text. '\n' breaks a line; letters between "<wave>" and "</wave>" bob up and down.

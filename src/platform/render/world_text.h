@@ -21,6 +21,8 @@ class WorldText : public Component {
     Color outlineColor = Color::Black();
 
     void Describe(Fields& f) override;
+    /// Makes sure the world has a Renderer to draw this.
+    void Awake() override;
 };
 
 }  // namespace engine

@@ -1,0 +1,343 @@
+#include "platform/render/font.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/log.h"
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace engine {
+namespace {
+
+constexpr float kBakeLineHeight = 64;  // atlas pixels per line; big enough for large titles
+constexpr int kPadding = 8;            // atlas pixels of distance kept around each glyph
+constexpr unsigned char kEdge = 128;
+constexpr float kDistanceScale = 128.0f / kPadding;  // distance value per atlas pixel
+constexpr int kAtlasWidth = 1024;
+constexpr int kOversample = 4;  // rasterising detail of the distance fields
+
+const char* const kKnownFiles[] = {
+    "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf",
+    "/usr/share/fonts/truetype/league-spartan/LeagueSpartan-Bold.ttf",
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+};
+const char* const kFamilies[] = {"League Spartan:bold", "Comfortaa:bold", "DejaVu Sans:bold"};
+
+std::vector<char32_t> Charset() {
+    std::vector<char32_t> set;
+    for (char32_t c = 32; c < 127; ++c) set.push_back(c);
+    for (char32_t c = 160; c < 256; ++c) set.push_back(c);
+    for (char32_t c : {U'\u2022', U'\u2026', U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u20AC'})
+        set.push_back(c);
+    return set;
+}
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Squared distance of every cell to the nearest seed along one row or column (the lower envelope
+// of parabolas, in linear time).
+void DistanceTransform1d(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z) {
+    constexpr float kInf = 1e20f;
+    int k = 0;
+    v[0] = 0;
+    z[0] = -kInf;
+    z[1] = kInf;
+    for (int q = 1; q < n; ++q) {
+        float s = ((f[q] + q * q) - (f[v[k]] + v[k] * v[k])) / (2.0f * q - 2.0f * v[k]);
+        while (s <= z[k]) {
+            --k;
+            s = ((f[q] + q * q) - (f[v[k]] + v[k] * v[k])) / (2.0f * q - 2.0f * v[k]);
+        }
+        ++k;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = kInf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < q) ++k;
+        d[q] = (q - v[k]) * (q - v[k]) + f[v[k]];
+    }
+}
+
+// Euclidean distance of every pixel to the nearest pixel whose `seed` is set.
+std::vector<float> DistanceToSeeds(const std::vector<bool>& seed, int w, int h) {
+    constexpr float kInf = 1e20f;
+    std::vector<float> grid(seed.size());
+    for (std::size_t i = 0; i < seed.size(); ++i) grid[i] = seed[i] ? 0 : kInf;
+    const int n = std::max(w, h);
+    std::vector<float> f(n), d(n), z(n + 1);
+    std::vector<int> v(n);
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) f[y] = grid[y * w + x];
+        DistanceTransform1d(f.data(), d.data(), h, v, z);
+        for (int y = 0; y < h; ++y) grid[y * w + x] = d[y];
+    }
+    for (int y = 0; y < h; ++y) {
+        DistanceTransform1d(&grid[y * w], d.data(), w, v, z);
+        for (int x = 0; x < w; ++x) grid[y * w + x] = std::sqrt(d[x]);
+    }
+    return grid;
+}
+
+struct DistanceGlyph {
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+};
+
+// The glyph's distance field: rasterised at kOversample times the size (any outline, cubic
+// curves included), the exact distance to the edge taken there, then sampled down.
+DistanceGlyph MakeDistanceGlyph(const stbtt_fontinfo& info, int codepoint, float scale) {
+    DistanceGlyph g;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, codepoint, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return g;
+    g.w = x1 - x0 + 2 * kPadding;
+    g.h = y1 - y0 + 2 * kPadding;
+    g.xoff = x0 - kPadding;
+    g.yoff = y0 - kPadding;
+    const int bw = g.w * kOversample, bh = g.h * kOversample;
+    const float big = scale * kOversample;
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, codepoint, big, big, &bx0, &by0, &bx1, &by1);
+    const int ox = bx0 - g.xoff * kOversample, oy = by0 - g.yoff * kOversample;
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(bw) * bh, 0);
+    const int cw = std::min(bx1 - bx0, bw - ox), ch = std::min(by1 - by0, bh - oy);
+    if (ox >= 0 && oy >= 0 && cw > 0 && ch > 0)
+        stbtt_MakeCodepointBitmap(&info, &coverage[oy * bw + ox], cw, ch, bw, big, big, codepoint);
+    std::vector<bool> inside(coverage.size()), outside(coverage.size());
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        inside[i] = coverage[i] >= 128;
+        outside[i] = !inside[i];
+    }
+    const std::vector<float> toInside = DistanceToSeeds(inside, bw, bh);
+    const std::vector<float> toOutside = DistanceToSeeds(outside, bw, bh);
+    g.pixels.resize(static_cast<std::size_t>(g.w) * g.h);
+    for (int y = 0; y < g.h; ++y) {
+        for (int x = 0; x < g.w; ++x) {
+            const int i = (y * kOversample + kOversample / 2) * bw + x * kOversample + kOversample / 2;
+            const float signedBig = inside[i] ? toOutside[i] - 0.5f : -(toInside[i] - 0.5f);
+            const float value = kEdge + signedBig / kOversample * kDistanceScale;
+            g.pixels[y * g.w + x] = static_cast<unsigned char>(Clamp(value, 0, 255));
+        }
+    }
+    return g;
+}
+
+// The file fontconfig picks for `family`, or "".
+std::string FontconfigFile(const char* family) {
+    const std::string command = std::string("fc-match -f '%{file}' '") + family + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    char buffer[512] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    pclose(pipe);
+    return std::string(buffer, n);
+}
+
+// Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes read as '?'.
+char32_t NextCodepoint(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return U'?';
+    }
+    char32_t c = extra == 0 ? lead : lead & (0x3f >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) {
+            ++i;
+            return U'?';
+        }
+        c = (c << 6) | (byte(i + k) & 0x3f);
+    }
+    i += extra + 1;
+    return c;
+}
+
+struct Letter {
+    char32_t codepoint;
+    int wave;
+};
+
+// The text split into lines of letters, tags removed.
+std::vector<std::vector<Letter>> SplitLines(std::string_view text) {
+    constexpr std::string_view kOpen = "<wave>", kClose = "</wave>";
+    std::vector<std::vector<Letter>> lines(1);
+    bool waving = false;
+    int waveIndex = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.substr(i, kOpen.size()) == kOpen) {
+            waving = true;
+            i += kOpen.size();
+        } else if (text.substr(i, kClose.size()) == kClose) {
+            waving = false;
+            i += kClose.size();
+        } else if (text[i] == '\n') {
+            lines.emplace_back();
+            ++i;
+        } else {
+            const char32_t c = NextCodepoint(text, i);
+            if (c == '\r') continue;
+            lines.back().push_back({c == '\t' ? U' ' : c, waving ? waveIndex++ : -1});
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+Font& Font::Default() {
+    static Font font = [] {
+        Font f;
+        for (const char* file : kKnownFiles) {
+            if (f.Load(file)) return f;
+        }
+        for (const char* family : kFamilies) {
+            if (f.Load(FontconfigFile(family))) return f;
+        }
+        Log::Warning("RENDER: no font file found (install fonts-league-spartan or fonts-dejavu-core); texts are not drawn");
+        return f;
+    }();
+    return font;
+}
+
+bool Font::Load(const std::string& file) {
+    if (file.empty()) return false;
+    const std::vector<unsigned char> bytes = ReadFile(file);
+    stbtt_fontinfo info;
+    if (bytes.empty() || !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)))
+        return false;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    if (ascent - descent <= 0) return false;
+    const float scale = kBakeLineHeight / static_cast<float>(ascent - descent + gap);
+    lineHeight_ = kBakeLineHeight;
+    baseline_ = (ascent + 0.5f * gap) * scale;
+    file_ = file;
+    Bake(&info, scale);
+    BakeKerning(&info, scale);
+    return true;
+}
+
+// Renders every glyph's distance field and packs them on shelves of one atlas.
+void Font::Bake(const void* infoPtr, float scale) {
+    const auto* info = static_cast<const stbtt_fontinfo*>(infoPtr);
+    std::vector<std::pair<char32_t, DistanceGlyph>> baked;
+    int x = 1, y = 1, shelf = 0;
+    for (char32_t c : Charset()) {
+        if (c != ' ' && stbtt_FindGlyphIndex(info, static_cast<int>(c)) == 0) continue;
+        DistanceGlyph d = MakeDistanceGlyph(*info, static_cast<int>(c), scale);
+        if (x + d.w + 1 > kAtlasWidth) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(info, static_cast<int>(c), &advance, &bearing);
+        Glyph& g = glyphs_[c];
+        g.advance = advance * scale;
+        g.offset = {static_cast<float>(d.xoff), static_cast<float>(d.yoff)};
+        g.extent = {static_cast<float>(d.w), static_cast<float>(d.h)};
+        g.uvMin = {static_cast<float>(x), static_cast<float>(y)};
+        g.uvMax = g.uvMin + g.extent;
+        x += d.w + 1;
+        shelf = std::max(shelf, d.h);
+        baked.emplace_back(c, std::move(d));
+    }
+    atlasWidth_ = kAtlasWidth;
+    atlasHeight_ = 1;
+    while (atlasHeight_ < y + shelf + 1) atlasHeight_ *= 2;
+    atlas_.assign(static_cast<std::size_t>(atlasWidth_) * atlasHeight_, 0);
+    for (const auto& [c, d] : baked) {
+        const Glyph& g = glyphs_[c];
+        const auto left = static_cast<int>(g.uvMin.x), top = static_cast<int>(g.uvMin.y);
+        for (int row = 0; row < d.h; ++row)
+            std::copy_n(d.pixels.begin() + row * d.w, d.w, atlas_.begin() + (top + row) * atlasWidth_ + left);
+    }
+    const Vector2 texel{1.0f / atlasWidth_, 1.0f / atlasHeight_};
+    for (auto& [c, g] : glyphs_) {
+        g.uvMin *= texel;
+        g.uvMax *= texel;
+    }
+}
+
+// Pair adjustments of the printable ASCII letters (the pairs that matter in captions).
+void Font::BakeKerning(const void* infoPtr, float scale) {
+    const auto* info = static_cast<const stbtt_fontinfo*>(infoPtr);
+    for (int a = 33; a < 127; ++a) {
+        for (int b = 33; b < 127; ++b) {
+            const int kern = stbtt_GetCodepointKernAdvance(info, a, b);
+            if (kern != 0) kerning_[(static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint64_t>(b)] = kern * scale;
+        }
+    }
+}
+
+const Font::Glyph& Font::Find(char32_t codepoint) const {
+    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
+    return glyphs_.at(U'?');
+}
+
+TextLayout Font::Layout(std::string_view text, float size, TextAlign align) const {
+    TextLayout layout;
+    if (!Loaded()) return layout;
+    const float k = size / lineHeight_;
+    const float share = align == TextAlign::Left ? 0 : align == TextAlign::Center ? 0.5f : 1;
+    const std::vector<std::vector<Letter>> lines = SplitLines(text);
+    std::vector<std::pair<std::size_t, float>> lineEnds;  // first glyph after the line, its width
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        float pen = 0;
+        const float baseline = line * size + baseline_ * k;
+        char32_t previous = 0;
+        for (const Letter& letter : lines[line]) {
+            const Glyph& g = Find(letter.codepoint);
+            pen += Kerning(previous, letter.codepoint) * k;
+            if (g.extent.x > 0) {
+                const Vector2 min{pen + g.offset.x * k, baseline + g.offset.y * k};
+                layout.glyphs.push_back({min, min + g.extent * k, g.uvMin, g.uvMax, letter.wave});
+            }
+            pen += g.advance * k;
+            previous = letter.codepoint;
+        }
+        lineEnds.emplace_back(layout.glyphs.size(), pen);
+        layout.size.x = std::max(layout.size.x, pen);
+    }
+    layout.size.y = lines.size() * size;
+    std::size_t first = 0;
+    for (const auto& [end, width] : lineEnds) {
+        const float shift = (layout.size.x - width) * share;
+        for (std::size_t i = first; i < end; ++i) {
+            layout.glyphs[i].min.x += shift;
+            layout.glyphs[i].max.x += shift;
+        }
+        first = end;
+    }
+    return layout;
+}
+
+Vector2 Font::Measure(std::string_view text, float size) const {
+    return Layout(text, size, TextAlign::Left).size;
+}
+
+float Font::OutlineDistance(float width, float size) const {
+    const float atlasPixels = width * lineHeight_ / std::max(size, 1e-3f);
+    return Clamp(0.5f - atlasPixels * kDistanceScale / 255.0f, 0.02f, 0.5f);
+}
+
+float Font::Kerning(char32_t left, char32_t right) const {
+    if (left == 0) return 0;
+    const auto it = kerning_.find((static_cast<std::uint64_t>(left) << 32) | right);
+    return it == kerning_.end() ? 0 : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "platform/render/frame_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/font.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_renderer.h"
+#include "platform/render/world_text.h"
+
+namespace engine {
+namespace {
+
+constexpr float kWaveHeight = 0.12f;  // share of the text size
+constexpr float kWaveSpeed = 7;       // radians per second
+constexpr float kWaveStep = 0.55f;    // radians between neighbouring letters
+
+float MaxScale(const Matrix4& m) {
+    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
+}  // namespace
+
+FrameBuilder::FrameBuilder(FrameData& frame, const Font& font, double time)
+    : frame_(frame), font_(font), time_(time) {}
+
+void FrameBuilder::SetView(const Camera* camera) {
+    ViewSetup& v = frame_.view;
+    if (!camera) return;
+    const Transform& t = camera->transform();
+    v.hasCamera = true;
+    v.view = camera->ViewMatrix();
+    v.projection = camera->ProjectionMatrix(frame_.screen.x / frame_.screen.y);
+    v.eye = t.Position();
+    v.skyTop = camera->skyTop;
+    v.skyHorizon = camera->skyHorizon;
+    v.fogStart = camera->fogStart;
+    v.fogEnd = std::max(camera->fogEnd, camera->fogStart + 0.01f);
+    forward_ = t.Forward();
+    right_ = t.Right();
+    up_ = t.Up();
+    // Clip planes (left, right, bottom, top, near, far) as ax + by + cz + d >= 0 inside.
+    const glm::mat4 m = glm::transpose(v.projection * v.view);
+    for (int i = 0; i < 3; ++i) {
+        planes_[2 * i] = m[3] + m[i];
+        planes_[2 * i + 1] = m[3] - m[i];
+    }
+    for (Vector4& p : planes_) p /= glm::length(Vector3(p));
+}
+
+void FrameBuilder::SetLight(const DirectionalLight* light) {
+    LightSetup& l = frame_.light;
+    float distance = 45;
+    if (light) {
+        l.direction = Normalized(light->transform().Forward());
+        if (l.direction == Vector3(0)) l.direction = LightSetup{}.direction;
+        l.color = light->color;
+        l.intensity = light->intensity;
+        l.shadowStrength = Clamp01(light->shadowStrength);
+        l.ambientSky = light->ambientSky;
+        l.ambientGround = light->ambientGround;
+        distance = std::max(light->shadowDistance, 1.0f);
+    }
+    if (frame_.view.hasCamera && l.shadowStrength > 0) FitShadowMap(distance);
+}
+
+// An orthographic box along the light around the part of the view nearest the camera, moved in
+// whole shadow texels so that shadow edges hold still while the camera moves.
+void FrameBuilder::FitShadowMap(float distance) {
+    LightSetup& l = frame_.light;
+    shadowRadius_ = distance * 0.6f;
+    shadowCenter_ = frame_.view.eye + forward_ * (distance * 0.5f);
+    const float r = shadowRadius_;
+    const Vector3 up = std::abs(l.direction.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const Matrix4 view = glm::lookAtLH(shadowCenter_ - l.direction * (3 * r), shadowCenter_, up);
+    Matrix4 projection = glm::orthoLH_NO(-r, r, -r, r, 0.0f, 6 * r);
+    const Vector4 origin = projection * view * Vector4(0, 0, 0, 1);
+    const Vector2 texels = Vector2(origin) * (kShadowMapSize * 0.5f);
+    const Vector2 snap = (glm::round(texels) - texels) * (2.0f / kShadowMapSize);
+    projection[3][0] += snap.x;
+    projection[3][1] += snap.y;
+    l.shadowViewProjection = projection * view;
+    l.shadowTexelWorld = 2 * r / kShadowMapSize;
+}
+
+bool FrameBuilder::InView(const Sphere& s) const {
+    for (const Vector4& p : planes_) {
+        if (glm::dot(Vector3(p), s.center) + p.w < -s.radius) return false;
+    }
+    return true;
+}
+
+bool FrameBuilder::InShadowVolume(const Sphere& s) const {
+    if (shadowRadius_ <= 0) return false;
+    const Vector3 d = s.center - shadowCenter_;
+    const Vector3 along = frame_.light.direction * glm::dot(d, frame_.light.direction);
+    return glm::length(d - along) <= shadowRadius_ * 1.415f + s.radius;
+}
+
+void FrameBuilder::Append(std::vector<MeshBatch>& batches, std::unordered_map<const Mesh*, std::size_t>& index,
+                          const std::shared_ptr<const Mesh>& mesh, const MeshInstance& instance) {
+    auto [it, added] = index.try_emplace(mesh.get(), batches.size());
+    if (added) batches.push_back({mesh, {}});
+    batches[it->second].instances.push_back(instance);
+}
+
+void FrameBuilder::Add(const MeshRenderer& r) {
+    if (!frame_.view.hasCamera || !r.mesh || r.mesh->TriangleCount() == 0) return;
+    const std::shared_ptr<const Mesh> mesh = r.mesh.ptr;
+    const MeshInstance instance{r.transform().LocalToWorld(), r.color, r.emission};
+    const Vector3 centre = 0.5f * (mesh->BoundsMin() + mesh->BoundsMax());
+    const Sphere sphere{Vector3(instance.model * Vector4(centre, 1)),
+                        0.5f * glm::length(mesh->BoundsMax() - mesh->BoundsMin()) * MaxScale(instance.model)};
+    if (r.castShadows && !r.transparent && InShadowVolume(sphere))
+        Append(frame_.shadowCasters, shadowIndex_, mesh, instance);
+    if (!InView(sphere)) return;
+    if (r.transparent)
+        glass_.push_back({glm::distance(sphere.center, frame_.view.eye), mesh, instance});
+    else
+        Append(frame_.opaque, opaqueIndex_, mesh, instance);
+}
+
+// A ribbon through the points, turned at each point to face the camera.
+void FrameBuilder::Add(const LineRenderer& line) {
+    const std::size_t n = line.positions.size();
+    if (!frame_.view.hasCamera || n < 2) return;
+    std::vector<Vector3> points(line.positions);
+    if (!line.useWorldSpace) {
+        for (Vector3& p : points) p = line.transform().TransformPoint(p);
+    }
+    std::vector<Vector3> sides(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 tangent = Normalized(points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1]);
+        sides[i] = Normalized(glm::cross(tangent, frame_.view.eye - points[i])) * (0.5f * line.width);
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Vector3 a0 = points[i] - sides[i], a1 = points[i] + sides[i];
+        const Vector3 b0 = points[i + 1] - sides[i + 1], b1 = points[i + 1] + sides[i + 1];
+        for (const Vector3& p : {a0, a1, b1, a0, b1, b0}) frame_.lines.push_back({p, line.color});
+    }
+}
+
+float FrameBuilder::WaveOffset(int letter) const {
+    if (letter < 0) return 0;
+    return kWaveHeight * static_cast<float>(std::sin(time_ * kWaveSpeed - letter * kWaveStep));
+}
+
+void FrameBuilder::Add(const WorldText& text) {
+    if (!frame_.view.hasCamera || text.text.empty() || text.size <= 0) return;
+    const TextLayout layout = font_.Layout(text.text, text.size, text.align);
+    const float share = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Center ? 0.5f : 1;
+    const Vector2 anchor{layout.size.x * share, layout.size.y * 0.5f};
+    const Matrix4 model = text.transform().LocalToWorld();
+    const float outline = text.outline > 0 ? font_.OutlineDistance(text.outline * text.size, text.size) : 0.5f;
+    for (const GlyphQuad& g : layout.glyphs) {
+        // Layout space is y down from the block's top-left; the text's plane is y up.
+        const Vector2 mid = 0.5f * (g.min + g.max) - anchor;
+        const Vector2 half = 0.5f * (g.max - g.min);
+        const Vector3 local{mid.x, -mid.y + WaveOffset(g.wave) * text.size, 0};
+        frame_.worldText.push_back({Vector3(model * Vector4(local, 1)), Vector3(model * Vector4(half.x, 0, 0, 0)),
+                                    Vector3(model * Vector4(0, half.y, 0, 0)), text.color,
+                                    Vector4(g.uvMin, g.uvMax), Vector4(kTextShape, outline, 0, 0),
+                                    text.outlineColor});
+    }
+}
+
+void FrameBuilder::Add(const ParticleRenderer& p) {
+    if (!frame_.view.hasCamera) return;
+    auto& list = p.additive ? frame_.additiveParticles : frame_.particles;
+    const float shape = static_cast<float>(p.shape);
+    for (const Particle& particle : p.particles) {
+        const Vector3 centre = p.worldSpace ? particle.position : p.transform().TransformPoint(particle.position);
+        const float a = glm::radians(particle.rotation), half = 0.5f * particle.size;
+        const Vector3 right = (std::cos(a) * right_ + std::sin(a) * up_) * half;
+        const Vector3 up = (-std::sin(a) * right_ + std::cos(a) * up_) * half;
+        list.push_back({centre, right, up, particle.color, Vector4(0, 0, 1, 1), Vector4(shape, 0, 0, 0), Color::Clear()});
+    }
+}
+
+void FrameBuilder::Add(const UiQuad& q) {
+    frame_.screen2d.push_back({Vector4(q.rect.x, q.rect.y, q.rect.width, q.rect.height), q.color,
+                               Vector4(0, 0, 1, 1),
+                               Vector4(static_cast<float>(q.sprite), q.cornerRadius, static_cast<float>(q.fill),
+                                       Clamp01(q.fillAmount)),
+                               Vector4(glm::radians(q.rotation), q.fillFromEnd ? 1 : 0, q.outline, 0),
+                               q.outlineColor});
+}
+
+void FrameBuilder::Add(const UiText& t) {
+    if (t.text.empty() || t.size <= 0) return;
+    const TextLayout layout = font_.Layout(t.text, t.size, t.align);
+    const auto place = [](float start, float room, float used, int mode) {
+        return start + (room - used) * (mode == 0 ? 0 : mode == 1 ? 0.5f : 1);
+    };
+    const Vector2 origin{place(t.rect.x, t.rect.width, layout.size.x, static_cast<int>(t.align)),
+                         place(t.rect.y, t.rect.height, layout.size.y, static_cast<int>(t.verticalAlign))};
+    const float outline = t.outline > 0 ? font_.OutlineDistance(t.outline, t.size) : 0.5f;
+    for (const GlyphQuad& g : layout.glyphs) {
+        const Vector2 min = origin + g.min - Vector2(0, WaveOffset(g.wave) * t.size);
+        const Vector2 size = g.max - g.min;
+        frame_.screen2d.push_back({Vector4(min, size), t.color, Vector4(g.uvMin, g.uvMax),
+                                   Vector4(kTextShape, outline, 0, 0), Vector4(0), t.outlineColor});
+    }
+}
+
+void FrameBuilder::Finish() {
+    std::stable_sort(glass_.begin(), glass_.end(),
+                     [](const GlassItem& a, const GlassItem& b) { return a.distance > b.distance; });
+    for (const GlassItem& item : glass_) {
+        if (frame_.glass.empty() || frame_.glass.back().mesh != item.mesh) frame_.glass.push_back({item.mesh, {}});
+        frame_.glass.back().instances.push_back(item.instance);
+    }
+    const Vector3 eye = frame_.view.eye;
+    std::stable_sort(frame_.particles.begin(), frame_.particles.end(),
+                     [&](const SpriteInstance& a, const SpriteInstance& b) {
+                         return glm::distance(a.center, eye) > glm::distance(b.center, eye);
+                     });
+}
+
+}  // namespace engine

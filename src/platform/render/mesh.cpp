@@ -1,0 +1,135 @@
+#include "platform/render/mesh.h"
+
+#include <atomic>
+#include <cassert>
+#include <charconv>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/data/fields.h"
+#include "platform/render/primitives.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t NextMeshId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+// Turns every triangle to face along its vertex normals, so callers need not care about winding:
+// front faces are counter-clockwise on screen, which in a left-handed space means the face normal
+// is cross(c - a, b - a).
+void OrientToNormals(MeshData& data) {
+    if (data.normals.size() != data.positions.size()) return;
+    for (std::size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        const std::uint32_t a = data.indices[t], b = data.indices[t + 1], c = data.indices[t + 2];
+        const Vector3& pa = data.positions[a];
+        const Vector3 face = glm::cross(data.positions[c] - pa, data.positions[b] - pa);
+        const Vector3 normal = data.normals[a] + data.normals[b] + data.normals[c];
+        if (glm::dot(face, normal) < 0) std::swap(data.indices[t + 1], data.indices[t + 2]);
+    }
+}
+
+// Smooth normals from the faces, for mesh data that came without them.
+void ComputeNormals(MeshData& data) {
+    data.normals.assign(data.positions.size(), Vector3(0));
+    for (std::size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        const std::uint32_t a = data.indices[t], b = data.indices[t + 1], c = data.indices[t + 2];
+        const Vector3& pa = data.positions[a];
+        const Vector3 face = glm::cross(data.positions[c] - pa, data.positions[b] - pa);
+        for (std::uint32_t i : {a, b, c}) data.normals[i] += face;
+    }
+    for (Vector3& n : data.normals) n = Normalized(n);
+}
+
+bool IndicesInRange(const MeshData& data) {
+    for (std::uint32_t i : data.indices) {
+        if (i >= data.positions.size()) return false;
+    }
+    return true;
+}
+
+struct Shape {
+    std::function<MeshData(float)> make;
+    float defaultParameter;
+    float minParameter, maxParameter;
+};
+
+const std::map<std::string, Shape, std::less<>>& ShapeTable() {
+    static const std::map<std::string, Shape, std::less<>> table = {
+        {"box", {[](float) { return shapes::Box(); }, 0, 0, 0}},
+        {"rounded_box", {[](float r) { return shapes::RoundedBox(r); }, 0.12f, 0.001f, 0.5f}},
+        {"cylinder", {[](float) { return shapes::Cylinder(); }, 0, 0, 0}},
+        {"cone", {[](float) { return shapes::Cone(); }, 0, 0, 0}},
+        {"sphere", {[](float) { return shapes::Sphere(); }, 0, 0, 0}},
+        {"capsule", {[](float) { return shapes::Capsule(); }, 0, 0, 0}},
+        {"torus", {[](float t) { return shapes::Torus(t); }, 0.15f, 0.01f, 0.25f}},
+        {"plane", {[](float) { return shapes::Plane(); }, 0, 0, 0}},
+        {"quad", {[](float) { return shapes::Quad(); }, 0, 0, 0}},
+    };
+    return table;
+}
+
+std::shared_ptr<Mesh> Make(std::string_view name) {
+    const std::size_t colon = name.find(':');
+    const auto it = ShapeTable().find(name.substr(0, colon));
+    if (it == ShapeTable().end()) return nullptr;
+    const Shape& shape = it->second;
+    float parameter = shape.defaultParameter;
+    if (colon != std::string_view::npos) {
+        const std::string_view text = name.substr(colon + 1);
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parameter);
+        if (ec != std::errc() || end != text.data() + text.size()) return nullptr;
+        if (parameter < shape.minParameter || parameter > shape.maxParameter) return nullptr;
+    }
+    return std::make_shared<Mesh>(shape.make(parameter));
+}
+
+std::string ShapeNames() {
+    std::string names;
+    for (const auto& [name, shape] : ShapeTable()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+[[maybe_unused]] const bool kResolverRegistered = [] {
+    AssetResolvers::Register<Mesh>([](std::string_view name, std::string& error) {
+        std::shared_ptr<Mesh> mesh = Meshes::Find(name);
+        if (!mesh) error = "no mesh shape '" + std::string(name) + "' (shapes: " + ShapeNames() + ")";
+        return mesh;
+    });
+    return true;
+}();
+
+}  // namespace
+
+Mesh::Mesh() : id_(NextMeshId()) {}
+
+Mesh::Mesh(MeshData data) : Mesh() { Set(std::move(data)); }
+
+void Mesh::Set(MeshData data) {
+    if (!IndicesInRange(data)) {
+        assert(false && "mesh indices point past the vertices");
+        data.indices.clear();
+    }
+    if (data.normals.empty()) ComputeNormals(data);
+    OrientToNormals(data);
+    data_ = std::move(data);
+    ++version_;
+    min_ = max_ = data_.positions.empty() ? Vector3(0) : data_.positions.front();
+    for (const Vector3& p : data_.positions) {
+        min_ = glm::min(min_, p);
+        max_ = glm::max(max_, p);
+    }
+}
+
+std::shared_ptr<Mesh> Meshes::Find(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> made;
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    std::shared_ptr<Mesh> mesh = Make(name);
+    if (mesh) made.emplace(std::string(name), mesh);
+    return mesh;
+}
+
+}  // namespace engine

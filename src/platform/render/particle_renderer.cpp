@@ -1,0 +1,17 @@
+#include "platform/render/particle_renderer.h"
+
+#include "platform/core/world.h"
+#include "platform/render/renderer.h"
+
+namespace engine {
+
+GW_REGISTER_COMPONENT(ParticleRenderer);
+
+void ParticleRenderer::Awake() { world().Get<Renderer>(); }
+
+void ParticleRenderer::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Add("shape", shape).Add("additive", additive).Add("worldSpace", worldSpace);
+}
+
+}  // namespace engine

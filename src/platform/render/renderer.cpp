@@ -1,0 +1,102 @@
+#include "platform/render/renderer.h"
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/font.h"
+#include "platform/render/frame_builder.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_renderer.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/world_text.h"
+
+namespace engine {
+
+Renderer::Renderer(World& world) : world_(world), backend_(std::make_unique<NullBackend>()) {
+    world.AddHook(Phase::Render, [this] { Render(); });
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::StartGl() {
+    std::unique_ptr<RenderBackend> gl = CreateGlBackend();
+    if (!gl) return false;
+    backend_ = std::move(gl);
+    usesGl_ = true;
+    return true;
+}
+
+void Renderer::SetScreenSize(int width, int height) {
+    screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+}
+
+void Renderer::DrawQuad(const UiQuad& quad) { screenItems_.emplace_back(quad); }
+
+void Renderer::DrawText(const UiText& text) { screenItems_.emplace_back(text); }
+
+Vector2 Renderer::MeasureText(std::string_view text, float size) { return Font::Default().Measure(text, size); }
+
+void Renderer::AddScreenPass(std::function<void()> pass) { screenPasses_.push_back(std::move(pass)); }
+
+void Renderer::Render() {
+    FrameData frame;
+    frame.screen = screen_;
+    FrameBuilder build(frame, Font::Default(), Time::UnscaledNow());
+    CollectScene(build);
+    CollectScreen(build);
+    build.Finish();
+    int shadowCalls = 0;
+    stats_.drawCalls = backend_->Draw(frame, shadowCalls);
+    stats_.shadowDrawCalls = shadowCalls;
+    stats_.instances = 0;
+    stats_.triangles = 0;
+    for (const auto* list : {&frame.opaque, &frame.glass}) {
+        for (const MeshBatch& batch : *list) {
+            stats_.instances += static_cast<int>(batch.instances.size());
+            stats_.triangles += static_cast<int>(batch.instances.size()) * batch.mesh->TriangleCount();
+        }
+    }
+    stats_.uiQuads = static_cast<int>(frame.screen2d.size());
+}
+
+void Renderer::CollectScene(FrameBuilder& build) {
+    Camera* main = nullptr;
+    for (Camera* camera : world_.FindAll<Camera>()) {
+        if (camera->main) {
+            main = camera;
+            break;
+        }
+    }
+    build.SetView(main);
+    build.SetLight(world_.FindFirst<DirectionalLight>());
+    for (const MeshRenderer* r : world_.FindAll<MeshRenderer>()) build.Add(*r);
+    for (const LineRenderer* r : world_.FindAll<LineRenderer>()) build.Add(*r);
+    for (const WorldText* r : world_.FindAll<WorldText>()) build.Add(*r);
+    for (const ParticleRenderer* r : world_.FindAll<ParticleRenderer>()) build.Add(*r);
+}
+
+void Renderer::CollectScreen(FrameBuilder& build) {
+    for (const auto& pass : screenPasses_) pass();
+    for (const auto& item : screenItems_) std::visit([&](const auto& i) { build.Add(i); }, item);
+    screenItems_.clear();
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!backend_->ReadPixels(rgba, width, height)) {
+        Log::Error("RENDER: no frame to save as " + path + " (headless runs draw no image)");
+        return false;
+    }
+    if (!WritePng(path, rgba, width, height)) {
+        Log::Error("RENDER: cannot write the screenshot " + path);
+        return false;
+    }
+    Log::Info("RENDER: screenshot saved to " + path);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/app/window.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/data/template.h"
+#include "platform/render/font.h"
+#include "platform/render/frame_builder.h"
+#include "platform/render/render.h"
+#include "platform/render/render_backend.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+using namespace engine;
+
+namespace {
+
+// A furnished corner of a room: lit props on a floor, a glass bottle, a world text, a path line.
+constexpr const char* kSceneJson = R"({"objects": [
+  {"name": "Camera", "transform": {"position": [0, 9, -10], "rotation": [38, 0, 0]},
+   "components": [{"type": "Camera", "fields": {"fieldOfView": 45}}]},
+  {"name": "Sun", "transform": {"rotation": [50, 35, 0]}, "components": [{"type": "DirectionalLight"}]},
+  {"name": "Floor", "transform": {"scale": [16, 1, 24]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "plane", "color": "#f3dcc0"}}]},
+  {"name": "Rug", "transform": {"position": [0, 0.02, 2], "scale": [6, 0.04, 4]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "rounded_box:0.3", "color": "#7fb8d8"}}]},
+  {"name": "Table", "transform": {"position": [-2.2, 0, 3]}, "children": [
+    {"name": "Top", "transform": {"position": [0, 1.5, 0], "scale": [3, 0.25, 2]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "rounded_box:0.2", "color": "#c98b5a"}}]},
+    {"name": "Leg", "transform": {"position": [0, 0.7, 0], "scale": [0.4, 1.4, 0.4]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": "#a86d44"}}]}]},
+  {"name": "Ball", "transform": {"position": [2.5, 0.8, 1.5], "scale": [1.6, 1.6, 1.6]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": "#ff6b6b"}}]},
+  {"name": "Ring", "transform": {"position": [2.6, 0.2, 4.8], "scale": [1.8, 1.8, 1.8]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "torus:0.2", "color": "#ffd166"}}]},
+  {"name": "Tree", "transform": {"position": [-3.5, 0, -0.5]}, "children": [
+    {"name": "Trunk", "transform": {"position": [0, 0.5, 0], "scale": [0.35, 1, 0.35]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": "#8d5a3b"}}]},
+    {"name": "Crown", "transform": {"position": [0, 1.9, 0], "scale": [1.6, 2.2, 1.6]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "cone", "color": "#5cc98b"}}]}]},
+  {"name": "Pill", "transform": {"position": [0.3, 0.5, 5.5], "rotation": [0, 0, 90]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule", "color": "#b68cff"}}]},
+  {"name": "Crate", "transform": {"position": [3.8, 0.6, -1], "rotation": [0, 25, 0], "scale": [1.2, 1.2, 1.2]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": "#f4a259"}}]},
+  {"name": "Bottle", "transform": {"position": [-2, 2.3, 3], "scale": [0.6, 0.8, 0.6]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule", "color": [0.75, 0.95, 1, 0.35],
+                                                       "transparent": true, "castShadows": false}}]},
+  {"name": "Title", "transform": {"position": [0, 4.2, 5], "rotation": [20, 0, 0]},
+   "components": [{"type": "WorldText", "fields": {"text": "<wave>+25</wave>", "size": 1.6, "color": "#ffffff",
+                                                    "outline": 0.08, "outlineColor": "#3d5a80"}}]},
+  {"name": "Path", "components": [{"type": "LineRenderer", "fields": {
+     "positions": [[-1, 0.05, -3], [0, 0.05, 0], [1.5, 0.05, 2], [1, 0.05, 6]], "width": 0.25, "color": "#ffffff"}}]}
+]})";
+
+// A curved tube of `rings` rings, the way the tree's body is laid along its trail.
+MeshData CurvedTube(int rings, int sides, float radius) {
+    MeshData m;
+    for (int i = 0; i < rings; ++i) {
+        const float t = static_cast<float>(i) / (rings - 1);
+        const Vector3 centre{-1 + 2 * std::sin(t * 3.0f), 0.6f, -2 + 5 * t};
+        const Vector3 next{-1 + 2 * std::sin((t + 0.01f) * 3.0f), 0.6f, -2 + 5 * (t + 0.01f)};
+        const Vector3 along = glm::normalize(next - centre);
+        const Vector3 side = glm::normalize(glm::cross(Vector3(0, 1, 0), along));
+        const Vector3 up = glm::cross(along, side);
+        for (int s = 0; s <= sides; ++s) {
+            const float a = 6.2831853f * s / sides;
+            const Vector3 n = std::cos(a) * side + std::sin(a) * up;
+            m.positions.push_back(centre + n * radius * (0.6f + 0.4f * t));
+            m.normals.push_back(n);
+            m.uvs.push_back({static_cast<float>(s) / sides, t});
+        }
+    }
+    for (int i = 0; i + 1 < rings; ++i) {
+        for (int s = 0; s < sides; ++s) {
+            const auto a = static_cast<std::uint32_t>(i * (sides + 1) + s), b = a + sides + 1;
+            m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+    return m;
+}
+
+void BuildScene(World& world) {
+    LoadResult scene = Templates::Parse(kSceneJson, "render test scene");
+    ASSERT_TRUE(scene) << (scene.errors.empty() ? "" : scene.errors.front());
+    InstantiateScene(world, *scene.value);
+    SceneObject& tube = world.CreateObject("Tube");
+    auto& body = tube.AddComponent<MeshRenderer>();
+    body.SetMesh(std::make_shared<Mesh>(CurvedTube(40, 16, 0.45f)));
+    body.color = Color::Hex(0x6ab04c);
+    SceneObject& sparks = world.CreateObject("Sparks");
+    auto& particles = sparks.AddComponent<ParticleRenderer>();
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 0.5236f;
+        particles.particles.push_back({{2.5f + 1.4f * std::cos(a), 2.2f + 0.4f * std::sin(3 * a), 1.5f + 1.4f * std::sin(a)},
+                                       0.35f, Color::Hex(0xfff3b0, 0.9f)});
+    }
+}
+
+// The screen UI of the test scene, in pixels of a 540x960 screen.
+const UiQuad kButton{.rect = {170, 780, 200, 84}, .color = Color::Hex(0x4caf50), .sprite = SpriteShape::RoundedRect,
+                     .cornerRadius = 30, .outline = 5, .outlineColor = Color::Hex(0x2e7d32)};
+const UiQuad kBarBack{.rect = {70, 60, 400, 36}, .color = Color::Hex(0x2b2d42, 0.85f),
+                      .sprite = SpriteShape::RoundedRect, .cornerRadius = 18};
+const UiQuad kBarFill{.rect = {70, 60, 400, 36}, .color = Color::Hex(0xffb703), .sprite = SpriteShape::RoundedRect,
+                      .cornerRadius = 18, .fill = FillMethod::Horizontal, .fillAmount = 0.6f};
+
+void DrawScreenUi(Renderer& r) {
+    r.DrawQuad(kBarBack);
+    r.DrawQuad(kBarFill);
+    r.DrawQuad(kButton);
+    r.DrawText({.text = "PLAY", .rect = kButton.rect, .size = 52, .color = Color::White()});
+    r.DrawText({.text = "Level <wave>7</wave>", .rect = {0, 110, 540, 60}, .size = 50,
+                .color = Color::White(), .outline = 4, .outlineColor = Color::Hex(0x3d5a80)});
+    const SpriteShape shapes[] = {SpriteShape::Star, SpriteShape::Hand, SpriteShape::Gear, SpriteShape::JoystickRing,
+                                  SpriteShape::Arrow, SpriteShape::Circle};
+    for (int i = 0; i < 6; ++i) {
+        r.DrawQuad({.rect = {30.0f + i * 82, 190, 72, 72}, .color = Color::Hex(0xffffff), .sprite = shapes[i],
+                    .outline = 3, .outlineColor = Color::Hex(0x3d5a80)});
+    }
+    r.DrawQuad({.rect = {440, 680, 80, 80}, .color = Color::Hex(0xe63946), .sprite = SpriteShape::Circle,
+                .fill = FillMethod::Radial, .fillAmount = 0.7f});
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    Color At(int x, int y) const {
+        const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+Image LoadPng(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (data) image.rgba.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
+    stbi_image_free(data);
+    return image;
+}
+
+float ColorDistance(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// ----- meshes -------------------------------------------------------------------------------------
+
+TEST(RenderMeshes, NamedShapesFitTheUnitCubeAndFaceOutwards) {
+    struct Case {
+        const char* name;
+        Vector3 size;
+    };
+    const Case cases[] = {{"box", {1, 1, 1}},      {"rounded_box", {1, 1, 1}}, {"rounded_box:0.5", {1, 1, 1}},
+                          {"cylinder", {1, 1, 1}}, {"cone", {1, 1, 1}},        {"sphere", {1, 1, 1}},
+                          {"capsule", {1, 2, 1}},  {"torus", {1, 0.3f, 1}},   {"torus:0.25", {1, 0.5f, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<Mesh> mesh = Meshes::Find(c.name);
+        ASSERT_TRUE(mesh);
+        EXPECT_GT(mesh->TriangleCount(), 10);
+        const Vector3 size = mesh->BoundsMax() - mesh->BoundsMin();
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(size[axis], c.size[axis], 1e-3f);
+        // Every closed shape here is star-shaped about its centre: faces point away from it.
+        const MeshData& d = mesh->Data();
+        for (std::size_t t = 0; t < d.indices.size(); t += 3) {
+            const Vector3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]], cc = d.positions[d.indices[t + 2]];
+            const Vector3 face = glm::cross(cc - a, b - a);
+            if (glm::length(face) < 1e-7f || std::string(c.name).starts_with("torus")) continue;
+            ASSERT_GT(glm::dot(face, a + b + cc), 0) << "triangle " << t / 3 << " faces inwards";
+        }
+    }
+}
+
+TEST(RenderMeshes, FlatShapesFaceTheirDocumentedSide) {
+    EXPECT_EQ(Meshes::Find("plane")->Data().normals.front(), Vector3(0, 1, 0));
+    EXPECT_EQ(Meshes::Find("quad")->Data().normals.front(), Vector3(0, 0, -1));
+}
+
+TEST(RenderMeshes, UnknownNamesAndParametersOutOfRangeFindNothing) {
+    for (const char* name : {"blob", "rounded_box:0.9", "torus:x", "box:", "sphere:0.2x", ""}) {
+        EXPECT_FALSE(Meshes::Find(name)) << name;
+    }
+    EXPECT_EQ(Meshes::Find("rounded_box:0.25"), Meshes::Find("rounded_box:0.25")) << "shared by name";
+}
+
+TEST(RenderMeshes, ContentNamingAnUnknownShapeFailsWithTheShapeList) {
+    const LoadResult r = Templates::Parse(
+        R"({"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube"}}]})", "bad.json");
+    ASSERT_FALSE(r);
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_NE(r.errors.front().find("no mesh shape 'cube'"), std::string::npos) << r.errors.front();
+    EXPECT_NE(r.errors.front().find("rounded_box"), std::string::npos);
+}
+
+TEST(RenderMeshes, SetTurnsTrianglesToTheirNormalsAndComputesMissingNormals) {
+    // One triangle in the XY plane, written clockwise seen from -Z, with normals towards -Z.
+    MeshData d{.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, .normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}},
+               .indices = {0, 1, 2}};
+    Mesh mesh(d);
+    const auto& i = mesh.Data().indices;
+    const Vector3 face = glm::cross(mesh.Data().positions[i[2]] - mesh.Data().positions[i[0]],
+                                    mesh.Data().positions[i[1]] - mesh.Data().positions[i[0]]);
+    EXPECT_LT(face.z, 0);
+    d.normals.clear();
+    mesh.Set(d);
+    EXPECT_EQ(mesh.Version(), 2u);
+    ASSERT_EQ(mesh.Data().normals.size(), 3u);
+    EXPECT_NEAR(std::abs(mesh.Data().normals[0].z), 1, 1e-5f);
+}
+
+// ----- text ---------------------------------------------------------------------------------------
+
+TEST(RenderText, WaveTagsTakeNoRoomAndLineBreaksStack) {
+    const Font& font = Font::Default();
+    if (!font.Loaded()) GTEST_SKIP() << "no font file on this machine";
+    EXPECT_EQ(font.Measure("<wave>Hello</wave> you", 40), font.Measure("Hello you", 40));
+    const Vector2 two = font.Measure("one\ntwo", 40);
+    EXPECT_FLOAT_EQ(two.y, 80);
+    EXPECT_FLOAT_EQ(font.Measure("", 40).x, 0);
+    EXPECT_NEAR(font.Measure("abc", 80).x, 2 * font.Measure("abc", 40).x, 1e-3f);
+}
+
+TEST(RenderText, LinesAlignInsideTheirBlock) {
+    const Font& font = Font::Default();
+    if (!font.Loaded()) GTEST_SKIP() << "no font file on this machine";
+    const TextLayout left = font.Layout("wide line\nx", 40, TextAlign::Left);
+    const TextLayout right = font.Layout("wide line\nx", 40, TextAlign::Right);
+    const TextLayout centre = font.Layout("wide line\nx", 40, TextAlign::Center);
+    const float shortWidth = font.Measure("x", 40).x;
+    EXPECT_NEAR(right.glyphs.back().max.x, left.glyphs.back().max.x + (left.size.x - shortWidth), 1e-3f);
+    EXPECT_NEAR(centre.glyphs.back().min.x, left.glyphs.back().min.x + 0.5f * (left.size.x - shortWidth), 1e-3f);
+    EXPECT_EQ(left.glyphs.front().min.x, right.glyphs.front().min.x) << "the widest line does not move";
+}
+
+TEST(RenderText, OnlyLettersInsideWaveTagsBob) {
+    const Font& font = Font::Default();
+    if (!font.Loaded()) GTEST_SKIP() << "no font file on this machine";
+    const auto glyphTops = [&](double time) {
+        FrameData frame;
+        FrameBuilder build(frame, font, time);
+        build.Add(UiText{.text = "ab<wave>cd</wave>", .rect = {0, 0, 400, 100}, .size = 40});
+        std::vector<float> tops;
+        for (const ScreenInstance& s : frame.screen2d) tops.push_back(s.rect.y);
+        return tops;
+    };
+    const std::vector<float> a = glyphTops(0.0), b = glyphTops(0.2);
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[1], b[1]);
+    EXPECT_NE(a[2], b[2]);
+    EXPECT_NE(a[3], b[3]);
+    EXPECT_NE(b[2] - a[2], b[3] - a[3]) << "neighbours are out of phase";
+}
+
+// ----- scene gathering (null renderer) ------------------------------------------------------------
+
+SceneObject& AddCamera(World& world, Vector3 position, Vector3 euler) {
+    SceneObject& o = world.CreateObject("Camera");
+    o.transform.SetLocalPosition(position);
+    o.transform.SetLocalEulerAngles(euler);
+    o.AddComponent<Camera>();
+    return o;
+}
+
+MeshRenderer& AddProp(World& world, const char* mesh, Vector3 position, Color color = Color::White()) {
+    SceneObject& o = world.CreateObject("Prop");
+    o.transform.SetLocalPosition(position);
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.SetMesh(Meshes::Find(mesh), mesh);
+    r.color = color;
+    return r;
+}
+
+TEST(RenderBatching, OneBatchPerMeshWhateverTheColours) {
+    World world;
+    AddCamera(world, {0, 5, -10}, {20, 0, 0});
+    AddProp(world, "box", {0, 0, 0}, Color::Hex(0xff0000));
+    AddProp(world, "box", {2, 0, 0}, Color::Hex(0x00ff00));
+    AddProp(world, "sphere", {-2, 0, 0});
+    world.Step(0.016f);
+    const RenderStats& s = world.Get<Renderer>().Stats();
+    EXPECT_EQ(s.instances, 3);
+    EXPECT_EQ(s.shadowDrawCalls, 2);
+    EXPECT_EQ(s.drawCalls, 2 + 2 + 1) << "shadow and opaque per mesh, and the sky";
+}
+
+TEST(RenderBatching, HiddenRenderersAndPropsOutOfViewAreNotDrawn) {
+    World world;
+    AddCamera(world, {0, 0, -10}, {0, 0, 0});
+    AddProp(world, "box", {0, 0, 0});
+    AddProp(world, "box", {0, 0, -30});  // behind the camera
+    AddProp(world, "box", {0, 0, 0}).SetEnabled(false);
+    AddProp(world, "box", {0, 0, 0}).gameObject().SetActive(false);
+    AddProp(world, "box", {0, 0, 0}).mesh = {};
+    world.Step(0.016f);
+    EXPECT_EQ(world.Get<Renderer>().Stats().instances, 1);
+}
+
+TEST(RenderBatching, WithoutACameraOnlyTheBackgroundAndScreenDraw) {
+    World world;
+    AddProp(world, "box", {0, 0, 0});
+    Renderer& r = world.Get<Renderer>();
+    r.DrawQuad({.rect = {0, 0, 10, 10}});
+    world.Step(0.016f);
+    EXPECT_EQ(r.Stats().drawCalls, 2);
+    EXPECT_EQ(r.Stats().uiQuads, 1);
+    world.Step(0.016f);
+    EXPECT_EQ(r.Stats().uiQuads, 0) << "screen quads last one frame";
+}
+
+TEST(RenderBatching, GlassDrawsBackToFrontInRunsOfOneMesh) {
+    World world;
+    AddCamera(world, {0, 0, -10}, {0, 0, 0});
+    for (float z : {2.0f, 8.0f, 5.0f}) AddProp(world, "sphere", {0, 0, z}).transparent = true;
+    AddProp(world, "box", {1, 0, 6}).transparent = true;
+    FrameData frame;
+    FrameBuilder build(frame, Font::Default(), 0);
+    build.SetView(world.FindFirst<Camera>());
+    build.SetLight(nullptr);
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) build.Add(*r);
+    build.Finish();
+    ASSERT_EQ(frame.glass.size(), 3u);  // sphere at 8, box at 6, spheres at 5 and 2
+    EXPECT_EQ(frame.glass[0].instances.size(), 1u);
+    EXPECT_EQ(frame.glass[1].mesh, Meshes::Find("box"));
+    ASSERT_EQ(frame.glass[2].instances.size(), 2u);
+    EXPECT_GT(frame.glass[2].instances[0].model[3].z, frame.glass[2].instances[1].model[3].z);
+    EXPECT_TRUE(frame.shadowCasters.empty()) << "glass casts no shadow";
+}
+
+// A room of 300 props made of 1 to 4 parts each, in eight colours, seen from above.
+void FurnishRoom(World& world) {
+    AddCamera(world, {0, 30, -25}, {50, 0, 0});
+    world.CreateObject("Sun").AddComponent<DirectionalLight>();
+    AddProp(world, "plane", {0, 0, 0}).transform().SetLocalScale({60, 1, 60});
+    const char* parts[][4] = {{"box", "cylinder", nullptr}, {"rounded_box", "cylinder", "sphere", nullptr},
+                              {"sphere", nullptr},          {"cone", "cylinder", nullptr},
+                              {"capsule", "torus", nullptr}, {"rounded_box:0.25", "box", "cone", "sphere"}};
+    for (int i = 0; i < 300; ++i) {
+        SceneObject& prop = world.CreateObject("Prop" + std::to_string(i));
+        prop.transform.SetLocalPosition({(i % 20) * 2.5f - 25, 0, (i / 20) * 2.5f - 15});
+        const auto& model = parts[i % 6];
+        for (int p = 0; p < 4 && model[p]; ++p) {
+            SceneObject& part = world.CreateObject(model[p], &prop);
+            part.transform.SetLocalPosition({0, 0.5f + p * 0.6f, 0});
+            auto& r = part.AddComponent<MeshRenderer>();
+            r.SetMesh(Meshes::Find(model[p]), model[p]);
+            r.color = Color::Hex(0x203040 * (1 + (i + p) % 8));
+        }
+    }
+}
+
+TEST(RenderBatching, ARoomOfThreeHundredPropsTakesAtMostSixtyDrawCalls) {
+    World world;
+    FurnishRoom(world);
+    Renderer& r = world.Get<Renderer>();
+    for (int i = 0; i < 8; ++i) r.DrawQuad({.rect = {10.0f * i, 0, 8, 8}});
+    r.DrawText({.text = "Score 120", .rect = {0, 0, 540, 80}});
+    world.Step(0.016f);
+    EXPECT_GT(r.Stats().instances, 300);
+    EXPECT_LE(r.Stats().drawCalls, 60);
+}
+
+// ----- cameras ------------------------------------------------------------------------------------
+
+TEST(RenderCamera, ScreenAndWorldPointsRoundTrip) {
+    World world;
+    world.Get<Renderer>().SetScreenSize(540, 960);
+    Camera& camera = *AddCamera(world, {1, 2, -3}, {30, 20, 0}).GetComponent<Camera>();
+    const Ray centre = camera.ScreenPointToRay({270, 480});
+    EXPECT_NEAR(glm::dot(centre.direction, camera.transform().Forward()), 1, 1e-4f);
+    for (Vector2 pixel : {Vector2(0, 0), Vector2(540, 960), Vector2(100, 700)}) {
+        const Vector3 world3 = camera.ScreenToWorldPoint(pixel, 12);
+        EXPECT_NEAR(glm::distance(world3, camera.transform().Position()), 12, 1e-3f);
+        const Vector3 back = camera.WorldToScreenPoint(world3);
+        EXPECT_NEAR(back.x, pixel.x, 0.05f);
+        EXPECT_NEAR(back.y, pixel.y, 0.05f);
+        EXPECT_GT(back.z, 0);
+    }
+    const Vector3 top = camera.WorldToScreenPoint(camera.transform().Position() + camera.transform().Up() * 0.5f +
+                                                  camera.transform().Forward() * 10.0f);
+    EXPECT_LT(top.y, 480) << "up in the world is up on the screen (smaller y)";
+}
+
+TEST(RenderCamera, MainIsTheFirstEnabledCameraMarkedMain) {
+    World world;
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera& side = *AddCamera(world, {}, {}).GetComponent<Camera>();
+    side.main = false;
+    Camera& disabled = *AddCamera(world, {}, {}).GetComponent<Camera>();
+    disabled.SetEnabled(false);
+    Camera& main = *AddCamera(world, {}, {}).GetComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &main);
+}
+
+TEST(RenderScreenshot, HeadlessRunsHaveNoImageToSave) {
+    World world;
+    LogCapture log;
+    world.Step(0.016f);
+    EXPECT_FALSE(world.Get<Renderer>().SaveScreenshot(testing::TempDir() + "none.png"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "RENDER: no frame"), 1);
+}
+
+// ----- OpenGL, offscreen --------------------------------------------------------------------------
+
+// A hidden window with a GL context from SDL's offscreen driver, or a skip.
+class RenderGl : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        LogCapture quiet;
+        window_ = Window::Open({.width = 540, .height = 960, .vsync = false});
+        if (!window_) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+    }
+    void TearDown() override {
+        world_.reset();
+        window_.reset();
+    }
+    std::unique_ptr<World> world_ = std::make_unique<World>();
+    std::unique_ptr<Window> window_;
+};
+
+TEST_F(RenderGl, TestSceneDrawsLitPropsAndTheScreenUiWhereItsRectanglesSay) {
+    World& world = *world_;
+    Renderer& renderer = world.Get<Renderer>();
+    ASSERT_TRUE(renderer.StartGl());
+    renderer.SetScreenSize(window_->Width(), window_->Height());
+    BuildScene(world);
+    renderer.AddScreenPass([&] { DrawScreenUi(renderer); });
+    world.Step(0.016f);
+    const std::string path = testing::TempDir() + "render_scene.png";
+    ASSERT_TRUE(renderer.SaveScreenshot(path));
+    const Image image = LoadPng(path);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+
+    // Not blank: many distinct colours across the frame.
+    std::set<int> colours;
+    for (int y = 0; y < image.height; y += 7)
+        for (int x = 0; x < image.width; x += 7) {
+            const Color c = image.At(x, y);
+            colours.insert(int(c.r * 15) * 256 + int(c.g * 15) * 16 + int(c.b * 15));
+        }
+    EXPECT_GT(colours.size(), 40u);
+
+    const auto inside = [](const UiRect& r, float fx, float fy) {
+        return std::pair<int, int>(int(r.x + r.width * fx), int(r.y + r.height * fy));
+    };
+    auto [bx, by] = inside(kButton.rect, 0.12f, 0.5f);
+    EXPECT_LT(ColorDistance(image.At(bx, by), kButton.color), 0.06f) << "button body";
+    auto [ox, oy] = inside(kButton.rect, 0.5f, 0.02f);
+    EXPECT_LT(ColorDistance(image.At(ox, oy), kButton.outlineColor), 0.06f) << "button outline";
+    EXPECT_GT(ColorDistance(image.At(int(kButton.rect.x) - 6, by), kButton.color), 0.2f) << "left of the button";
+    auto [fx, fy] = inside(kBarFill.rect, 0.3f, 0.5f);
+    EXPECT_LT(ColorDistance(image.At(fx, fy), kBarFill.color), 0.06f) << "the filled part of the bar";
+    auto [ex, ey] = inside(kBarFill.rect, 0.8f, 0.5f);
+    EXPECT_GT(ColorDistance(image.At(ex, ey), kBarFill.color), 0.5f) << "the empty part of the bar";
+    EXPECT_GT(renderer.Stats().shadowDrawCalls, 0);
+}
+
+TEST_F(RenderGl, GlDrawCallsMatchTheNullCountAndDynamicMeshesReupload) {
+    World& world = *world_;
+    Renderer& renderer = world.Get<Renderer>();
+    BuildScene(world);
+    renderer.SetScreenSize(window_->Width(), window_->Height());
+    renderer.AddScreenPass([&] { DrawScreenUi(renderer); });
+    world.Step(0.016f);
+    const RenderStats counted = renderer.Stats();
+    ASSERT_TRUE(renderer.StartGl());
+    world.Step(0.016f);
+    EXPECT_EQ(renderer.Stats().drawCalls, counted.drawCalls);
+    EXPECT_EQ(renderer.Stats().shadowDrawCalls, counted.shadowDrawCalls);
+
+    auto* tube = world.Find("Tube")->GetComponent<MeshRenderer>();
+    const int before = renderer.Stats().triangles;
+    tube->mesh->Set(CurvedTube(10, 8, 0.4f));
+    world.Step(0.016f);
+    EXPECT_EQ(renderer.Stats().triangles, before - 39 * 16 * 2 + 9 * 8 * 2);
+}
+
+// Every shader also compiles as GLSL ES 3.00, on an OpenGL ES 3 context.
+TEST_F(RenderGl, ShadersCompileForOpenGlEs) {
+    SDL_Window* window = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SDL_DestroyWindow(window);
+        GTEST_SKIP() << "no OpenGL ES 3 context here";
+    }
+    {
+        LogCapture log;
+        std::unique_ptr<RenderBackend> es = CreateGlBackend();
+        EXPECT_TRUE(es) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        if (es) {
+            FrameData frame;
+            int shadows = 0;
+            frame.screen = {64, 64};
+            EXPECT_EQ(es->Draw(frame, shadows), frame.PlannedDrawCalls());
+        }
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+
+}  // namespace
