@@ -59,7 +59,7 @@ public:
     template <class T>
     static void Register(std::function<std::shared_ptr<T>(std::string_view, std::string&)> fn) {
         Set(typeid(T), [fn](std::string_view n, std::string& e) -> std::shared_ptr<void> {
-            return fn(n, e);
+            return std::const_pointer_cast<std::remove_const_t<T>>(fn(n, e));
         });
     }
     template <class T>

@@ -1,0 +1,56 @@
+#include "level/game_manager.h"
+
+#include "audio/global_speaker.h"
+#include "foundation/player_data.h"
+#include "level/analytics_eventer.h"
+#include "level/room_behav.h"
+#include "level/room_manager.h"
+#include "ui/ui_manager.h"
+
+GW_REGISTER_COMPONENT(GameManager);
+
+using AppData::PlayerData;
+
+void GameManager::Describe(engine::Fields& f) {
+    f.Add("cam", cam).Add("roomManager", roomManager).Add("playerTreePrefab", playerTreePrefab);
+    f.Add("menuMusic", menuMusic).Add("gamePlayMusic", gamePlayMusic);
+}
+
+void GameManager::Start() {
+    // Once for the whole run: every room load sends exactly one start event.
+    roomManager->OnLoadRoom.Add([] {
+        Scripts::Analytics::AnalyticsEventer::Instance().StartLevel(PlayerData::Instance().Lvl());
+    });
+    Init();
+}
+
+void GameManager::Init() {
+    GameUI::UIManager::Instance().SetActivMenu(true);
+    roomManager->LoadRoom(PlayerData::Instance().Lvl());
+}
+
+void GameManager::StartLevel() {
+    StartMusicGamePLay();
+    RoomBehav* room = roomManager->CurentRoom();
+    room->StartLevel();
+    room->OnFinish.Add(this, &GameManager::FinishLevel);
+    GameUI::UIManager::Instance().SetActivGamePanel(true);
+}
+
+void GameManager::FinishLevel() {
+    Scripts::Analytics::AnalyticsEventer::Instance().CompleteLevel(PlayerData::Instance().Lvl());
+}
+
+void GameManager::NextLevel() { Init(); }
+
+void GameManager::StartMusicMenu() { SwitchMusic(menuMusic); }
+
+void GameManager::StartMusicGamePLay() { SwitchMusic(gamePlayMusic); }
+
+// Music that is already right keeps playing without a restart.
+void GameManager::SwitchMusic(const engine::Asset<engine::AudioClip>& wanted) {
+    engine::AudioSource& music = *AppAudio::GlobalSpeaker::Instance().music;
+    if (music.clip.ptr == wanted.ptr) return;
+    music.clip = wanted;
+    music.Play();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Keeps exactly one room instantiated: the room of a level index, or a random room once the
+// index is past the last one.
+
+#include <vector>
+
+#include "platform/core/callback.h"
+#include "platform/data/component_types.h"
+#include "platform/data/template.h"
+
+class RoomBehav;
+
+class RoomManager : public engine::Component {
+    GW_COMPONENT(RoomManager, "RoomManager")
+
+    /// After a room has been instantiated and initialised.
+    engine::Callback<> OnLoadRoom;
+    /// Declared for room teardown listeners; nothing invokes it yet.
+    engine::Callback<> OnDestroyRoom;
+    /// Room templates; the index is the level index.
+    std::vector<engine::Asset<const engine::Template>> rooms;
+
+    void Describe(engine::Fields& f) override;
+
+    RoomBehav* CurentRoom() const { return _curentRoom.Get(); }
+    void SetCurentRoom(RoomBehav* room) { _curentRoom = room; }
+    /// Replaces the live room by a new instance of room `index` and initialises it.
+    void LoadRoom(int index);
+
+private:
+    engine::Ref<RoomBehav> _curentRoom;
+};

@@ -1,0 +1,59 @@
+#include "ui/ui_manager.h"
+
+#include "foundation/player_data.h"
+#include "platform/tween/tween.h"
+#include "ui/ui_finish.h"
+#include "ui/ui_game_play.h"
+
+namespace GameUI {
+
+GW_REGISTER_COMPONENT(UIManager);
+
+using engine::Ease;
+namespace Tween = engine::Tween;
+
+void UIManager::Describe(engine::Fields& f) {
+    f.Add("gamePanel", gamePanel).Add("menu", menu).Add("finishPanel", finishPanel).Add("timer", timer);
+    f.Add("settingPanel", settingPanel).Add("money", money).Add("blackScreen", blackScreen);
+}
+
+void UIManager::Start() {
+    windowCloser = GetComponent<engine::WindowCloser>();
+    AppData::PlayerData& player = AppData::PlayerData::Instance();
+    player.OnMoneyChange.Add(this, &UIManager::HandleMonyChange);
+    (void)player.Money();
+}
+
+void UIManager::SetActivMenu(bool value) { menu->SetActiv(value); }
+
+void UIManager::SetActivGamePanel(bool value) { gamePanel->SetActiv(value); }
+
+void UIManager::SetActivFinishPanel(bool value) { finishPanel->SetActiv(value); }
+
+void UIManager::SetActivSettinghPanel(bool value) { settingPanel->SetActiv(value); }
+
+void UIManager::SetActivFailPanel(bool /*value*/) {}
+
+void UIManager::CloseAll() { finishPanel->SetActiv(false); }
+
+void UIManager::StartTimer(std::function<void()> callback) {
+    timer->OnClose.Clear();
+    timer->OnClose.Add(std::move(callback));
+    timer->SetActiv(true);
+}
+
+void UIManager::SetBlackScreen(bool value) {
+    engine::Image& black = *blackScreen;
+    if (value) {
+        black.gameObject().SetActive(true);
+        black.color = {0, 0, 0, 0};
+        Tween::Color(black, {0, 0, 0, 1}, 1, Ease::Smooth);
+        return;
+    }
+    Tween::Color(black, {0, 0, 0, 0}, 1, Ease::Smooth).Join().Then(
+        [screen = engine::Ref<engine::Image>(&black)] { screen->gameObject().SetActive(false); });
+}
+
+void UIManager::HandleMonyChange(int /*value*/) {}
+
+}  // namespace GameUI

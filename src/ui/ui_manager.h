@@ -1,0 +1,48 @@
+#pragma once
+// The one door through which the level flow opens the screen panels, and the black fade screen.
+
+#include "foundation/singleton.h"
+#include "platform/data/component_types.h"
+#include "platform/ui/image.h"
+#include "platform/ui/screen_text.h"
+#include "platform/ui/window_closer.h"
+#include "ui/ui_panel.h"
+
+namespace GameUI {
+
+class UIGamePlay;
+class UIFinish;
+
+class UIManager : public Singleton<UIManager> {
+    GW_COMPONENT(UIManager, "GameUI.UIManager")
+
+    engine::Ref<engine::WindowCloser> windowCloser;
+    engine::Ref<UIGamePlay> gamePanel;
+    engine::Ref<UIPanel> menu;
+    engine::Ref<UIFinish> finishPanel;
+    /// The countdown popup.
+    engine::Ref<UIPopupPanel> timer;
+    engine::Ref<UIPanel> settingPanel;
+    /// Kept for a money display; nothing writes it.
+    engine::Ref<engine::ScreenText> money;
+    engine::Ref<engine::Image> blackScreen;
+
+    void Describe(engine::Fields& f) override;
+    void Start() override;
+
+    void SetActivMenu(bool value);
+    void SetActivGamePanel(bool value);
+    void SetActivFinishPanel(bool value);
+    void SetActivSettinghPanel(bool value);
+    /// A level cannot be lost: there is no fail panel.
+    void SetActivFailPanel(bool value);
+    /// Closes the finish screen only.
+    void CloseAll();
+    /// Runs the countdown; `callback` (replacing any earlier one) is called when it closes.
+    void StartTimer(std::function<void()> callback);
+    /// Fades the black screen in (true, opaque after 1 s) or out (false, gone after 1 s).
+    void SetBlackScreen(bool value);
+    void HandleMonyChange(int value);
+};
+
+}  // namespace GameUI
