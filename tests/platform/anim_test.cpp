@@ -1,10 +1,11 @@
+#include "platform/anim/anim.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/anim/anim.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/dump.h"
@@ -25,9 +26,12 @@ class RecordingHook : public StateHook {
     std::string tag;
     std::string parameter;
     int value = 0;
-    void Describe(Fields& f) override { f.Add("tag", tag).Add("parameter", parameter).Add("value", value); }
+    void Describe(Fields& f) override {
+        f.Add("tag", tag).Add("parameter", parameter).Add("value", value);
+    }
     void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override {
-        entries.push_back({animator.gameObject().name, std::string(state.name), tag, state.index, layer});
+        entries.push_back(
+            {animator.gameObject().name, std::string(state.name), tag, state.index, layer});
         if (!parameter.empty()) animator.SetInteger(parameter, value);
     }
 };
@@ -81,7 +85,7 @@ constexpr const char* kFace = R"({
 })";
 
 class AnimTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { entries.clear(); }
     Animator& Spawn(const std::string& text, const char* name = "person.json") {
         LoadResult loaded = Templates::Parse(text, name);
@@ -121,10 +125,12 @@ TEST_F(AnimTest, ConditionsTestTheirParameter) {
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"name": "M", "components": [{"type": "Animator",
-            "fields": {"machine": {"parameters": [{"name": "P", "type": ")") + c.type + R"("}],
+            "fields": {"machine": {"parameters": [{"name": "P", "type": ")") +
+                                 c.type + R"("}],
             "states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B",
-            "conditions": [{"parameter": "P", "mode": ")" + c.mode + R"(", "threshold": )" +
-            std::to_string(c.threshold) + "}]}]}}}]}";
+            "conditions": [{"parameter": "P", "mode": ")" +
+                                 c.mode + R"(", "threshold": )" + std::to_string(c.threshold) +
+                                 "}]}]}}}]}";
         Animator& a = Spawn(text);
         c.set(a);
         world.Step(0.1f);
@@ -222,9 +228,11 @@ TEST_F(AnimTest, CrossfadeEndsInTheTargetPose) {
     world.Run(2, 0.05f);
     EXPECT_TRUE(a.IsInTransition());
     const float rate = 0.5f * 2;
-    const float swing = Angle(Quaternion(1, 0, 0, 0),
-                              EvaluatePose(PoseKind::Walk, a.CurrentState().time * rate, rate)[Part::LegL].rotation);
-    EXPECT_LT(Angle(rest, leg.LocalRotation()), swing - 1) << "half way, the leg has not swung fully";
+    const float swing = Angle(
+        Quaternion(1, 0, 0, 0),
+        EvaluatePose(PoseKind::Walk, a.CurrentState().time * rate, rate)[Part::LegL].rotation);
+    EXPECT_LT(Angle(rest, leg.LocalRotation()), swing - 1)
+        << "half way, the leg has not swung fully";
 
     world.Run(3, 0.05f);
     EXPECT_FALSE(a.IsInTransition());
@@ -251,7 +259,8 @@ TEST_F(AnimTest, TheSpeedParameterDrivesTheCycle) {
     world.Run(5, 0.05f);
     EXPECT_EQ(State(a), "Idle");
     EXPECT_FALSE(a.IsInTransition());
-    EXPECT_EQ(leg.LocalRotation(), Quaternion(1, 0, 0, 0)) << "a part the pose leaves alone is back at rest";
+    EXPECT_EQ(leg.LocalRotation(), Quaternion(1, 0, 0, 0))
+        << "a part the pose leaves alone is back at rest";
 }
 
 TEST_F(AnimTest, PosesLeaveChannelsTheyDoNotUseToOthers) {
@@ -287,7 +296,8 @@ TEST_F(AnimTest, TheFaceTurnsAngryAndBackToItsRestPlacement) {
 
 TEST_F(AnimTest, BadMachinesFailTheLoadWithTheirFault) {
     auto machine = [](const std::string& body) {
-        return R"({"name": "M", "components": [{"type": "Animator", "fields": {"machine": {)" + body + "}}}]}";
+        return R"({"name": "M", "components": [{"type": "Animator", "fields": {"machine": {)" +
+               body + "}}}]}";
     };
     const std::string twoStates = R"("parameters": [{"name": "S", "type": "Float"}],
         "states": [{"name": "A"}, {"name": "B"}])";
@@ -298,17 +308,21 @@ TEST_F(AnimTest, BadMachinesFailTheLoadWithTheirFault) {
         {machine(twoStates + R"(, "transitions": [{"from": "A", "to": "B",
             "conditions": [{"parameter": "S", "mode": "True"}]}])"),
          "mode True does not fit the Float parameter 'S'"},
-        {machine(twoStates + R"(, "transitions": [{"from": "A", "to": "Fly"}])"), "no state named 'Fly' (to)"},
+        {machine(twoStates + R"(, "transitions": [{"from": "A", "to": "Fly"}])"),
+         "no state named 'Fly' (to)"},
         {machine(twoStates + R"(, "transitions": [{"to": "B"}])"), "no state named '' (from)"},
         {machine(twoStates + R"(, "defaultState": "C")"), "defaultState: no state named 'C'"},
-        {machine(R"("states": [{"name": "A"}, {"name": "A"}])"), "states: item 1: the name 'A' is taken"},
+        {machine(R"("states": [{"name": "A"}, {"name": "A"}])"),
+         "states: item 1: the name 'A' is taken"},
         {machine(R"("states": [])"), "needs at least one state"},
         {machine(R"("parameters": [{"name": "I", "type": "Int"}],
-            "states": [{"name": "A", "speedParameter": "I"}])"), "speedParameter 'I' is not a Float parameter"},
+            "states": [{"name": "A", "speedParameter": "I"}])"),
+         "speedParameter 'I' is not a Float parameter"},
         {machine(R"("states": [{"name": "A", "hooks": [{"type": "Nope"}]}])"),
          "hooks: item 0: unknown state hook type 'Nope' (known: "},
         {machine(R"("states": [{"name": "A", "hooks": [{"type": "TestRecordingHook",
-            "fields": {"tagg": "x"}}]}])"), "hooks: item 0/fields/tagg: unknown field"},
+            "fields": {"tagg": "x"}}]}])"),
+         "hooks: item 0/fields/tagg: unknown field"},
         {machine(R"("states": [{"name": "A", "pose": "Dance"}])"), "expected one of: None, Idle"},
     };
     for (const auto& [text, fragment] : cases) {

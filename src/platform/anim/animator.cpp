@@ -22,7 +22,9 @@ std::string_view TypeText(ParameterType type) {
     return EnumNames<ParameterType>::names[static_cast<int>(type)];
 }
 
-bool IsIdentity(const Quaternion& q) { return q == Quaternion(1, 0, 0, 0); }
+bool IsIdentity(const Quaternion& q) {
+    return q == Quaternion(1, 0, 0, 0);
+}
 
 }  // namespace
 
@@ -70,7 +72,9 @@ AnimatorStateInfo Animator::CurrentState() const {
     return {machine.states[current_].name, current_, stateTime_};
 }
 
-bool Animator::IsInTransition() const { return fadeElapsed_ < fadeSeconds_; }
+bool Animator::IsInTransition() const {
+    return fadeElapsed_ < fadeSeconds_;
+}
 
 void Animator::Tick(float seconds) {
     if (!Prepare()) return;
@@ -90,9 +94,13 @@ void Animator::Tick(float seconds) {
     PoseParts();
 }
 
-void Animator::OnEnable() { world().Get<AnimatorSystem>().Add(*this); }
+void Animator::OnEnable() {
+    world().Get<AnimatorSystem>().Add(*this);
+}
 
-void Animator::OnDisable() { world().Get<AnimatorSystem>().Remove(*this); }
+void Animator::OnDisable() {
+    world().Get<AnimatorSystem>().Remove(*this);
+}
 
 // Runtime tables are built on first use, so parameters set before the first frame (by a
 // driver's Awake, or by code that fills `machine` after adding the component) keep their values.
@@ -126,16 +134,22 @@ void Animator::BindParts() {
 void Animator::ResolveTransitions() {
     transitions_.clear();
     for (const AnimatorTransition& t : machine.transitions) {
-        Transition resolved{t.anyState ? -1 : machine.FindState(t.from), machine.FindState(t.to), {},
-                            t.exitTime, t.duration, t.canTransitionToSelf};
+        Transition resolved{t.anyState ? -1 : machine.FindState(t.from),
+                            machine.FindState(t.to),
+                            {},
+                            t.exitTime,
+                            t.duration,
+                            t.canTransitionToSelf};
         for (const AnimatorCondition& c : t.conditions) {
-            resolved.conditions.push_back({machine.FindParameter(c.parameter), c.mode, c.threshold});
+            resolved.conditions.push_back(
+                {machine.FindParameter(c.parameter), c.mode, c.threshold});
         }
         transitions_.push_back(std::move(resolved));
     }
     speedParameters_.clear();
     for (const AnimatorState& s : machine.states) {
-        speedParameters_.push_back(s.speedParameter.empty() ? -1 : machine.FindParameter(s.speedParameter));
+        speedParameters_.push_back(
+            s.speedParameter.empty() ? -1 : machine.FindParameter(s.speedParameter));
     }
 }
 
@@ -143,8 +157,9 @@ void Animator::ResolveTransitions() {
 // a content fault that would otherwise repeat every frame.
 int Animator::Find(std::string_view name, ParameterType type, bool orTrigger) const {
     const int p = machine.FindParameter(name);
-    const bool fits = p >= 0 && (machine.parameters[p].type == type ||
-                                 (orTrigger && machine.parameters[p].type == ParameterType::Trigger));
+    const bool fits =
+        p >= 0 && (machine.parameters[p].type == type ||
+                   (orTrigger && machine.parameters[p].type == ParameterType::Trigger));
     if (fits) return p;
     if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.emplace_back(name);
@@ -176,12 +191,17 @@ bool Animator::Holds(const Transition& t) const {
         const bool isInt = machine.parameters[c.parameter].type == ParameterType::Int;
         const float number = isInt ? static_cast<float>(v.integer) : v.number;
         switch (c.mode) {
-            case ConditionMode::Greater: return number > c.threshold;
-            case ConditionMode::Less: return number < c.threshold;
-            case ConditionMode::Equals: return number == c.threshold;
+            case ConditionMode::Greater:
+                return number > c.threshold;
+            case ConditionMode::Less:
+                return number < c.threshold;
+            case ConditionMode::Equals:
+                return number == c.threshold;
             case ConditionMode::True:
-            case ConditionMode::Trigger: return v.flag;
-            case ConditionMode::False: return !v.flag;
+            case ConditionMode::Trigger:
+                return v.flag;
+            case ConditionMode::False:
+                return !v.flag;
         }
         return false;
     });

@@ -45,13 +45,14 @@ class Animator : public Component {
     /// The pose written to the parts on the last tick, before the parts' rest placement.
     const Pose& CurrentPose() const { return output_; }
 
-    /// Advances the machine by `seconds` of game time and poses the parts (AnimatorSystem calls it).
+    /// Advances the machine by `seconds` of game time and poses the parts (AnimatorSystem calls
+    /// it).
     void Tick(float seconds);
 
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Value {
         float number = 0;
         int integer = 0;

@@ -11,7 +11,9 @@ AnimatorSystem::AnimatorSystem(World& world) {
     world.AddHook(Phase::Followers, [this] { Step(Time::DeltaTime()); });
 }
 
-void AnimatorSystem::Add(Animator& animator) { animators_.emplace_back(&animator); }
+void AnimatorSystem::Add(Animator& animator) {
+    animators_.emplace_back(&animator);
+}
 
 void AnimatorSystem::Remove(Animator& animator) {
     for (Ref<Animator>& a : animators_) {

@@ -12,7 +12,7 @@ class Animator;
 /// The world's animators: each enabled one is ticked once per frame at Phase::Followers, in
 /// the order they were enabled, so the game's Update has set the parameters by then.
 class AnimatorSystem : public Service {
-public:
+  public:
     explicit AnimatorSystem(World& world);
 
     /// Starts ticking `animator` (its OnEnable calls this).
@@ -24,7 +24,7 @@ public:
     /// Animators being ticked.
     int Count() const;
 
-private:
+  private:
     std::vector<Ref<Animator>> animators_;  // empty entries are removed after a step
 };
 

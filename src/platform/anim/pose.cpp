@@ -7,9 +7,13 @@ namespace {
 
 constexpr float kTau = 6.28318531f;
 
-Quaternion Turn(float x, float y, float z) { return Euler(x, y, z); }
+Quaternion Turn(float x, float y, float z) {
+    return Euler(x, y, z);
+}
 /// A sine of `hz` cycles per second of pose time, shifted by `phase` cycles.
-float Swing(float time, float hz, float phase = 0) { return std::sin(kTau * (hz * time + phase)); }
+float Swing(float time, float hz, float phase = 0) {
+    return std::sin(kTau * (hz * time + phase));
+}
 
 void Breathe(Pose& p, float t) {
     const float b = Swing(t, 0.4f);
@@ -107,17 +111,38 @@ void FaceAngry(Pose& p, float t) {
 Pose EvaluatePose(PoseKind kind, float time, float speed) {
     Pose p;
     switch (kind) {
-        case PoseKind::None: break;
-        case PoseKind::Idle: Breathe(p, time); break;
-        case PoseKind::LookAround: LookAround(p, time); break;
-        case PoseKind::Wave: Wave(p, time); break;
-        case PoseKind::Walk: Walk(p, time, speed); break;
-        case PoseKind::Run: Run(p, time); break;
-        case PoseKind::Cower: Cower(p, time); break;
-        case PoseKind::Jump: Jump(p, time); break;
-        case PoseKind::Parachute: Parachute(p, time); break;
-        case PoseKind::FaceCalm: FaceCalm(p, time); break;
-        case PoseKind::FaceAngry: FaceAngry(p, time); break;
+        case PoseKind::None:
+            break;
+        case PoseKind::Idle:
+            Breathe(p, time);
+            break;
+        case PoseKind::LookAround:
+            LookAround(p, time);
+            break;
+        case PoseKind::Wave:
+            Wave(p, time);
+            break;
+        case PoseKind::Walk:
+            Walk(p, time, speed);
+            break;
+        case PoseKind::Run:
+            Run(p, time);
+            break;
+        case PoseKind::Cower:
+            Cower(p, time);
+            break;
+        case PoseKind::Jump:
+            Jump(p, time);
+            break;
+        case PoseKind::Parachute:
+            Parachute(p, time);
+            break;
+        case PoseKind::FaceCalm:
+            FaceCalm(p, time);
+            break;
+        case PoseKind::FaceAngry:
+            FaceAngry(p, time);
+            break;
     }
     return p;
 }

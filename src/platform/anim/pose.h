@@ -14,21 +14,22 @@ namespace engine {
 enum class Part { Body, Head, ArmL, ArmR, LegL, LegR, Parachute, EyeL, EyeR, Mouth, BrowL, BrowR };
 inline constexpr std::size_t kPartCount = 12;
 inline constexpr std::array<std::string_view, kPartCount> kPartNames = {
-    "Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Parachute", "EyeL", "EyeR", "Mouth", "BrowL", "BrowR"};
+    "Body",      "Head", "ArmL", "ArmR",  "LegL",  "LegR",
+    "Parachute", "EyeL", "EyeR", "Mouth", "BrowL", "BrowR"};
 
 /// The procedural motions a state can play.
 enum class PoseKind {
-    None,       ///< every part at rest
-    Idle,       ///< breathing
-    LookAround, ///< breathing while the head turns from side to side
-    Wave,       ///< breathing with the right arm waving overhead
-    Walk,       ///< walk cycle; stride and swing grow with the speed
-    Run,        ///< panicked run with both arms flailing overhead
-    Cower,      ///< crouched and trembling, arms over the head
-    Jump,       ///< legs tucked, arms thrown up
-    Parachute,  ///< hanging from the straps, legs dangling, the canopy swaying
-    FaceCalm,   ///< open eyes that blink now and then
-    FaceAngry,  ///< brows pulled down, eyes narrowed, mouth wide open
+    None,        ///< every part at rest
+    Idle,        ///< breathing
+    LookAround,  ///< breathing while the head turns from side to side
+    Wave,        ///< breathing with the right arm waving overhead
+    Walk,        ///< walk cycle; stride and swing grow with the speed
+    Run,         ///< panicked run with both arms flailing overhead
+    Cower,       ///< crouched and trembling, arms over the head
+    Jump,        ///< legs tucked, arms thrown up
+    Parachute,   ///< hanging from the straps, legs dangling, the canopy swaying
+    FaceCalm,    ///< open eyes that blink now and then
+    FaceAngry,   ///< brows pulled down, eyes narrowed, mouth wide open
 };
 
 /// A part's offset from its rest placement: moved by `offset` (parent space), turned by

@@ -12,7 +12,8 @@ std::map<std::string, std::function<std::unique_ptr<StateHook>()>, std::less<>>&
 
 std::string KnownTypes() {
     std::string list;
-    for (const std::string& name : StateHookTypes::Names()) list += (list.empty() ? "" : ", ") + name;
+    for (const std::string& name : StateHookTypes::Names())
+        list += (list.empty() ? "" : ", ") + name;
     return list.empty() ? "none registered" : list;
 }
 
@@ -41,7 +42,8 @@ std::string ReadHooks(const Json& in, void* value, RefScope& scope, bool validat
     StateHookList hooks(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
         std::string error = ReadHook(in[i], hooks[i], scope, validating);
-        if (!error.empty()) return "item " + std::to_string(i) + (error[0] == '/' ? "" : ": ") + error;
+        if (!error.empty())
+            return "item " + std::to_string(i) + (error[0] == '/' ? "" : ": ") + error;
     }
     *static_cast<StateHookList*>(value) = std::move(hooks);
     return {};
@@ -50,7 +52,8 @@ std::string ReadHooks(const Json& in, void* value, RefScope& scope, bool validat
 Json WriteHooks(const void* value, RefScope& scope) {
     Json out = Json::array();
     for (const auto& hook : *static_cast<const StateHookList*>(value)) {
-        out.push_back({{"type", std::string(hook->TypeName())}, {"fields", WriteFields(*hook, scope)}});
+        out.push_back(
+            {{"type", std::string(hook->TypeName())}, {"fields", WriteFields(*hook, scope)}});
     }
     return out;
 }

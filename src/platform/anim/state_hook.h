@@ -26,7 +26,7 @@ struct AnimatorStateInfo {
 /// file then places one on a state as {"type": "Name", "fields": {...}}. Every animator gets
 /// its own hook objects.
 class StateHook {
-public:
+  public:
     virtual ~StateHook() = default;
     /// The registered type name, set by GW_STATE_HOOK.
     virtual std::string_view TypeName() const = 0;
@@ -38,7 +38,7 @@ public:
 
 /// The hook types content files may name.
 class StateHookTypes {
-public:
+  public:
     template <class T>
     static bool Register() {
         Add(std::string(T::kTypeName), [] { return std::make_unique<T>(); });
@@ -49,7 +49,7 @@ public:
     /// Registered names, sorted, for error lines.
     static std::vector<std::string> Names();
 
-private:
+  private:
     static void Add(std::string name, std::function<std::unique_ptr<StateHook>()> create);
 };
 
@@ -63,11 +63,14 @@ const FieldCodec& CodecFor<StateHookList>();
 }  // namespace engine
 
 /// First in a hook class's body: its content-file name. Leaves the access at public.
-#define GW_STATE_HOOK(Class, Name)                        \
-public:                                                   \
-    static constexpr std::string_view kTypeName = Name;   \
-    std::string_view TypeName() const override { return kTypeName; }
+#define GW_STATE_HOOK(Class, Name)                      \
+  public:                                               \
+    static constexpr std::string_view kTypeName = Name; \
+    std::string_view TypeName() const override {        \
+        return kTypeName;                               \
+    }
 
 /// In the hook's .cpp: makes the type loadable from content files.
-#define GW_REGISTER_STATE_HOOK(Class) \
-    [[maybe_unused]] static const bool gw_hook_registered_##Class = ::engine::StateHookTypes::Register<Class>()
+#define GW_REGISTER_STATE_HOOK(Class)                               \
+    [[maybe_unused]] static const bool gw_hook_registered_##Class = \
+        ::engine::StateHookTypes::Register<Class>()

@@ -16,11 +16,15 @@ std::string_view TypeName(ParameterType type) {
 bool Fits(ConditionMode mode, ParameterType type) {
     switch (mode) {
         case ConditionMode::Greater:
-        case ConditionMode::Less: return type == ParameterType::Float || type == ParameterType::Int;
-        case ConditionMode::Equals: return type == ParameterType::Int;
+        case ConditionMode::Less:
+            return type == ParameterType::Float || type == ParameterType::Int;
+        case ConditionMode::Equals:
+            return type == ParameterType::Int;
         case ConditionMode::True:
-        case ConditionMode::False: return type == ParameterType::Bool;
-        case ConditionMode::Trigger: return type == ParameterType::Trigger;
+        case ConditionMode::False:
+            return type == ParameterType::Bool;
+        case ConditionMode::Trigger:
+            return type == ParameterType::Trigger;
     }
     return false;
 }
@@ -31,7 +35,8 @@ std::string Duplicate(const std::vector<T>& items, const char* list) {
         if (items[i].name.empty()) return Item(list, i) + "has no name";
         for (std::size_t j = 0; j < i; ++j) {
             if (items[j].name == items[i].name)
-                return Item(list, i) + "the name '" + items[i].name + "' is taken by item " + std::to_string(j);
+                return Item(list, i) + "the name '" + items[i].name + "' is taken by item " +
+                       std::to_string(j);
         }
     }
     return {};
@@ -43,7 +48,8 @@ std::string CheckCondition(const StateMachine& m, const AnimatorCondition& c) {
     const ParameterType type = m.parameters[p].type;
     if (!Fits(c.mode, type)) {
         return "mode " + std::string(EnumNames<ConditionMode>::names[static_cast<int>(c.mode)]) +
-               " does not fit the " + std::string(TypeName(type)) + " parameter '" + c.parameter + "'";
+               " does not fit the " + std::string(TypeName(type)) + " parameter '" + c.parameter +
+               "'";
     }
     return {};
 }
@@ -54,7 +60,8 @@ std::string CheckTransition(const StateMachine& m, const AnimatorTransition& t) 
     if (m.FindState(t.to) < 0) return "no state named '" + t.to + "' (to)";
     if (t.duration < 0 || t.exitTime < 0) return "duration and exitTime must not be negative";
     for (std::size_t i = 0; i < t.conditions.size(); ++i) {
-        if (std::string e = CheckCondition(m, t.conditions[i]); !e.empty()) return Item("conditions", i) + e;
+        if (std::string e = CheckCondition(m, t.conditions[i]); !e.empty())
+            return Item("conditions", i) + e;
     }
     return {};
 }
@@ -97,7 +104,8 @@ std::string StateMachine::Validate() const {
 }
 
 int StateMachine::FindState(std::string_view name) const {
-    auto it = std::find_if(states.begin(), states.end(), [&](const AnimatorState& s) { return s.name == name; });
+    auto it = std::find_if(states.begin(), states.end(),
+                           [&](const AnimatorState& s) { return s.name == name; });
     return it == states.end() ? -1 : static_cast<int>(it - states.begin());
 }
 

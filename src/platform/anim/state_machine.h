@@ -48,8 +48,8 @@ struct AnimatorTransition {
     bool canTransitionToSelf = false;  ///< with anyState: may re-enter `to` while in it
     std::string to;
     std::vector<AnimatorCondition> conditions;
-    float exitTime = 0;     ///< seconds in `from` before the transition may fire; 0: at once
-    float duration = 0.15f; ///< cross-fade seconds
+    float exitTime = 0;      ///< seconds in `from` before the transition may fire; 0: at once
+    float duration = 0.15f;  ///< cross-fade seconds
     void Describe(Fields& f) {
         f.Add("from", from)
             .Add("anyState", anyState)

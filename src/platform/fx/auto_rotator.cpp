@@ -1,0 +1,20 @@
+#include "platform/fx/auto_rotator.h"
+
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+namespace engine {
+
+GW_REGISTER_COMPONENT(AutoRotator);
+
+void AutoRotator::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Add("spinSpeed", spinSpeed);
+}
+
+void AutoRotator::Update() {
+    Transform& t = transform();
+    t.SetLocalRotation(t.LocalRotation() * Euler(spinSpeed * Time::DeltaTime()));
+}
+
+}  // namespace engine
