@@ -224,14 +224,17 @@ TEST_F(InputTest, KeyNamesFollowSdl) {
     EXPECT_EQ(KeyName(Key::A), "A");
 }
 
-TEST_F(InputTest, ReleaseAllLiftsEveryFingerAndKey) {
+TEST_F(InputTest, ReleaseAllLetsGoOfEveryFingerAndKey) {
     input.FingerDown(1, {5, 5});
     input.MouseButtonDown(0, {6, 6});
     input.KeyDown(Key::D);
     world.Step(0.02f);
     ASSERT_EQ(input.Fingers().size(), 2u);
+    int cancelled = 0;
+    input.OnFingerUp.Add([&](Finger& f) { cancelled += f.IsCancelled(); });
     input.ReleaseAll();
     world.Step(0.02f);
+    EXPECT_EQ(cancelled, 2);
     EXPECT_TRUE(input.Fingers().empty());
     EXPECT_FALSE(input.GetKey(Key::D));
     EXPECT_FALSE(input.GetMouseButton(0));

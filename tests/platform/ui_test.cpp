@@ -166,6 +166,10 @@ TEST_F(UiTest, NoClickWhenTheFingerLeavesOrSomethingCoversTheButton) {
     EXPECT_FALSE(StartButton().IsPressed()) << "a finger off the button shows it released";
     input.FingerUp(0);
     world.Step(0.02f);
+    input.FingerDown(1, {270, 820});
+    world.Step(0.02f);
+    input.ReleaseAll();  // the window lost focus: no click
+    world.Step(0.02f);
     Tap({20, 20});  // on nothing
     canvas->FindChild("Overlay")->SetActive(true);
     Tap({270, 820});

@@ -29,6 +29,9 @@ class Finger : public Object {
     Vector2 ScreenDelta() const { return now_ - last_; }
     /// True in the frame the finger lifted in.
     bool IsUp() const { return up_; }
+    /// True when it did not lift but was let go by Input::ReleaseAll (nothing should take it as
+    /// the end of a tap).
+    bool IsCancelled() const { return cancelled_; }
     /// The point `distance` world units from `camera` along the ray through the finger.
     Vector3 WorldPosition(float distance, const Camera& camera) const;
     /// The point `distance` world units from `camera` along the ray through the start point.
@@ -41,6 +44,7 @@ class Finger : public Object {
     Vector2 last_;
     Vector2 now_;
     bool up_ = false;
+    bool cancelled_ = false;
 };
 
 }  // namespace engine

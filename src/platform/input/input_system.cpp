@@ -138,10 +138,13 @@ void Input::HandleEvent(const SDL_Event& event) {
 
 void Input::ReleaseAll() {
     for (const auto& f : fingers_) {
-        if (f->id_ != kMouseFinger) FingerUp(f->id_);
+        if (f->id_ != kMouseFinger)
+            queue_.push_back({.kind = Event::Kind::FingerUp, .id = f->id_, .cancel = true});
     }
     for (int b = 0; b < kMouseButtons; ++b) {
-        if (mouseHeld_[b]) MouseButtonUp(b, pointer_);
+        if (mouseHeld_[b])
+            queue_.push_back(
+                {.kind = Event::Kind::ButtonUp, .pixel = pointer_, .button = b, .cancel = true});
     }
     for (std::size_t k = 0; k < kKeys; ++k) {
         if (held_[k]) KeyUp(static_cast<Key>(k));
@@ -189,7 +192,7 @@ void Input::Apply(const Event& e) {
             if (Finger* f = FindFinger(e.id)) f->now_ = e.pixel;
             break;
         case Event::Kind::FingerUp:
-            ApplyFingerUp(e.id);
+            ApplyFingerUp(e.id, e.cancel);
             break;
         case Event::Kind::KeyDown:
             ApplyKey(e.key, true);
@@ -198,10 +201,10 @@ void Input::Apply(const Event& e) {
             ApplyKey(e.key, false);
             break;
         case Event::Kind::ButtonDown:
-            ApplyButton(e.button, true, e.pixel);
+            ApplyButton(e, true);
             break;
         case Event::Kind::ButtonUp:
-            ApplyButton(e.button, false, e.pixel);
+            ApplyButton(e, false);
             break;
         case Event::Kind::PointerMove:
             pointer_ = e.pixel;
@@ -222,7 +225,7 @@ void Input::ApplyFingerDown(std::int64_t id, Vector2 pixel) {
     OnFingerDown.Invoke(*fingers_.back());
 }
 
-void Input::ApplyFingerUp(std::int64_t id) {
+void Input::ApplyFingerUp(std::int64_t id, bool cancel) {
     auto it = std::find_if(fingers_.begin(), fingers_.end(),
                            [id](const auto& f) { return f->id_ == id; });
     if (it == fingers_.end()) return;
@@ -230,6 +233,7 @@ void Input::ApplyFingerUp(std::int64_t id) {
     fingers_.erase(it);
     Finger& finger = *lifted_.back();
     finger.up_ = true;
+    finger.cancelled_ = cancel;
     OnFingerUp.Invoke(finger);
 }
 
@@ -240,7 +244,9 @@ void Input::ApplyKey(Key key, bool down) {
     (down ? pressed_ : released_)[k] = true;
 }
 
-void Input::ApplyButton(int button, bool down, Vector2 pixel) {
+void Input::ApplyButton(const Event& e, bool down) {
+    const int button = e.button;
+    const Vector2 pixel = e.pixel;
     if (!ValidButton(button) || mouseHeld_[button] == down) return;
     pointer_ = pixel;
     mouseHeld_[button] = down;
@@ -250,7 +256,7 @@ void Input::ApplyButton(int button, bool down, Vector2 pixel) {
         ApplyFingerDown(kMouseFinger, pixel);
     else {
         if (Finger* f = FindFinger(kMouseFinger)) f->now_ = pixel;
-        ApplyFingerUp(kMouseFinger);
+        ApplyFingerUp(kMouseFinger, e.cancel);
     }
 }
 

@@ -54,8 +54,8 @@ class Input : public Service {
     /// mouse finger); every other event is ignored. The window must set SDL_HINT_TOUCH_MOUSE_EVENTS
     /// and SDL_HINT_MOUSE_TOUCH_EVENTS to "0" so that no touch arrives twice.
     void HandleEvent(const SDL_Event& event);
-    /// Lifts every finger and releases every key and button: after a focus loss their ups may
-    /// never arrive.
+    /// Lets go of every finger (as cancelled) and releases every key and button: after a focus
+    /// loss their ups may never arrive.
     void ReleaseAll();
 
     // ----- queries --------------------------------------------------------------------------
@@ -97,6 +97,7 @@ class Input : public Service {
         Vector2 pixel{0, 0};
         Key key = Key::Unknown;
         int button = 0;
+        bool cancel = false;  // a let-go of ReleaseAll, not a lift
     };
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
@@ -106,9 +107,9 @@ class Input : public Service {
     void BeginFrame();
     void Apply(const Event& e);
     void ApplyFingerDown(std::int64_t id, Vector2 pixel);
-    void ApplyFingerUp(std::int64_t id);
+    void ApplyFingerUp(std::int64_t id, bool cancel);
     void ApplyKey(Key key, bool down);
-    void ApplyButton(int button, bool down, Vector2 pixel);
+    void ApplyButton(const Event& e, bool down);
 
     World& world_;
     std::vector<Event> queue_;

@@ -113,7 +113,8 @@ void UiSystem::HandleUp(Finger& finger) {
     if (!target) return;
     target->pressed_ = false;
     LayOutOncePerFrame();
-    if (SelectableAt(finger.ScreenPosition()) == target.Get()) target->Click();
+    if (!finger.IsCancelled() && SelectableAt(finger.ScreenPosition()) == target.Get())
+        target->Click();
 }
 
 void UiSystem::RefreshPressedLook() {
