@@ -11,6 +11,8 @@
 //       .LocalScale(head, {1, 1, 1}, 0.1f, Ease::Smooth).Join()
 //       .Then([] { Log::Info("squashed"); });
 
+#include <utility>
+
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_chain.h"
 #include "platform/tween/tween_property.h"

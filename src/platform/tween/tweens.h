@@ -24,7 +24,8 @@ struct TweenStart {
 };
 
 /// The world's transitions, advanced once per frame in Phase::Tweens by the frame's game time.
-/// Steps live in a pool that is reused, so a running set allocates nothing per frame.
+/// Steps live in a pool that is reused, so a running set allocates nothing per frame. Beginning a
+/// transition looks through the running ones once, for the overlap rule.
 class Tweens : public Service {
 public:
     explicit Tweens(World& world);
