@@ -54,4 +54,5 @@ public:
 private:
     void StartSwallowTweens(TreeController& parent);
     void PlayDestroySound();
+    void ReportMissingParts() const;
 };

@@ -69,6 +69,7 @@ public:
     void Describe(engine::Fields& f) override;
 
 private:
+    [[nodiscard]] bool ReadyToCouple(const TreeController& tree) const;
     void ChangeRow();
     void LiftBottleUp();
     void SlowSpin();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 #include "platform/data/component_types.h"
 #include "platform/math/math.h"
 
@@ -23,4 +24,9 @@ class TextUp : public engine::Component {
     void Play(const std::string& text);
 
     void Describe(engine::Fields& f) override;
+
+private:
+    void Rise(engine::Transform& t, float height, float riseTime, engine::Quaternion facing, float turnTime,
+              float shrinkTime);
+    void Fail();
 };

@@ -1,0 +1,18 @@
+#include "props/effects_recolor.h"
+
+#include "platform/fx/particle_system.h"
+
+using namespace engine;
+
+GW_REGISTER_COMPONENT(EffectsRecolor);
+
+void EffectsRecolor::Recolor(engine::Color color) {
+    for (const Ref<ParticleSystem>& system : particles) {
+        if (system) system->startColor = color;
+    }
+}
+
+void EffectsRecolor::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Add("particles", particles);
+}

@@ -1,0 +1,74 @@
+#include "props/prop.h"
+
+#include <string>
+
+#include "audio/global_speaker.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/fx/feedback_player.h"
+#include "platform/physics/collider.h"
+#include "platform/tween/tween.h"
+#include "props/missing_list.h"
+#include "props/text_up.h"
+#include "tree/tree_controller.h"
+
+using namespace engine;
+
+GW_REGISTER_COMPONENT(Prop);
+
+void Prop::Destroy(TreeController& parent) {
+    ReportMissingParts();
+    gameObject().SetParent(parent.endModel.Get(), true);
+    activ = false;
+    if (coll) coll->SetEnabled(false);
+    if (feedbacksDestroy) feedbacksDestroy->Play();
+    PlayDestroySound();
+    if (_textUp) _textUp->Play("+" + std::to_string(_score), _color);
+    StartSwallowTweens(parent);
+    OnDestroy.Invoke();
+}
+
+void Prop::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Add("feedbacksDestroy", feedbacksDestroy).Add("model", model).Add("coll", coll);
+    f.Add("destroySounds", destroySounds).Add("inBottleSize", inBottleSize).Add("activ", activ);
+    f.Add("_score", _score).Add("_textUp", _textUp).Add("_color", _color);
+}
+
+// The prop swings 8 units out in front of the mouth while it tips over and spins, is pulled in
+// to 1 unit, keeps shrinking and hides at 0.9 s, when it restarts one of the tree's whooshes.
+void Prop::StartSwallowTweens(TreeController& parent) {
+    Transform& self = transform();
+    auto hide = [prop = Ref<Prop>(this), tree = Ref<TreeController>(&parent)] {
+        if (prop) prop->gameObject().SetActive(false);
+        if (tree) tree->WhoshWave();
+    };
+    if (model) {
+        Tween::LocalScale(model->transform, {0.3f, 0.3f, 0.3f}, 0.9f, Ease::Smooth).Join().Then(hide);
+    } else {
+        TweenChain().Delay(0.9f).Then(hide);
+    }
+    Tween::LocalPosition(self, {0, 0, 8}, 0.4f, Ease::Smooth).Join().LocalPosition(self, {0, 0, 1}, 0.2f, Ease::Accelerate);
+    Tween::LocalRotation(self, Euler(-90, 0, 0), 0.4f, Ease::Back);
+    Tween::Turn(self, {0, 360, 0}, 0.2f, Ease::Smooth);
+}
+
+void Prop::PlayDestroySound() {
+    if (destroySounds.empty()) return;
+    const int i = Random::Range(0, static_cast<int>(destroySounds.size()));
+    AppAudio::GlobalSpeaker::Instance().PlayOneShot(destroySounds[i].ptr);
+}
+
+// A prop's references are content data; one line names every gap, and the swallow goes on
+// without the missing parts.
+void Prop::ReportMissingParts() const {
+    MissingList missing;
+    missing.Note(static_cast<bool>(feedbacksDestroy), "feedbacksDestroy");
+    missing.Note(static_cast<bool>(model), "model");
+    missing.Note(static_cast<bool>(coll), "coll");
+    missing.Note(!destroySounds.empty(), "destroySounds");
+    missing.Note(static_cast<bool>(_textUp), "_textUp");
+    if (!missing.Empty()) {
+        Log::Error("Prop '" + gameObject().Path() + "' lacks " + missing.Text() + "; it is swallowed without them");
+    }
+}

@@ -1,0 +1,64 @@
+#include "props/text_up.h"
+
+#include "level/game_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/world_text.h"
+#include "platform/tween/tween.h"
+
+using namespace engine;
+
+GW_REGISTER_COMPONENT(TextUp);
+
+namespace {
+
+// The rotation of the camera the texts face, or `fallback` when the game manager has none.
+Quaternion CameraRotation(Quaternion fallback) {
+    const Ref<Camera>& cam = GameManager::Instance().cam;
+    if (!cam) {
+        Log::Error("GameManager has no camera; floating texts keep their own rotation");
+        return fallback;
+    }
+    return cam->transform().Rotation();
+}
+
+}  // namespace
+
+void TextUp::Play(const std::string& value, engine::Color color) {
+    if (!text) return Fail();
+    text->text = value;
+    text->color = color;
+    Transform& t = text->transform();
+    const Quaternion facing = CameraRotation(t.Rotation());
+    t.SetRotation(facing);
+    Rise(t, 5, 0.5f, facing, 0.5f, 0.3f);
+}
+
+void TextUp::Play(const std::string& value) {
+    if (!text) return Fail();
+    text->text = value;
+    Transform& t = text->transform();
+    Rise(t, 2, 1.0f, CameraRotation(t.Rotation()), 0.6f, 0.6f);
+}
+
+void TextUp::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Add("text", text);
+}
+
+// The shrink waits for the turn, not for the rise; then the carrier of this component goes.
+void TextUp::Rise(Transform& t, float height, float riseTime, Quaternion facing, float turnTime, float shrinkTime) {
+    Tween::Position(t, t.Position() + Vec3::up * height, riseTime, Ease::Bounce);
+    Tween::Rotation(t, facing, turnTime, Ease::Smooth)
+        .Join()
+        .LocalScale(t, Vec3::zero, shrinkTime, Ease::Smooth)
+        .Join()
+        .Then([self = Ref<TextUp>(this)] {
+            if (self) self->world().Destroy(self->gameObject());
+        });
+}
+
+void TextUp::Fail() {
+    Log::Error("TextUp on '" + gameObject().Path() + "' has no world text; it removes itself unseen");
+    world().Destroy(gameObject());
+}
