@@ -4,10 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ctime>
 #include <map>
+#include <optional>
 #include <variant>
 
+#include <SDL.h>
+
 #include "platform/app/input_script.h"
+#include "platform/app/window.h"
+#include "platform/input/input_system.h"
+#include "platform/render/renderer.h"
+#include "platform/services/analytics_client.h"
+#include "platform/services/haptics.h"
 #include "platform/app/snapshot.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -76,6 +85,71 @@ nlohmann::json Snapshots::Take(const std::string& label) {
     return snap;
 }
 
+namespace {
+
+// Turns the window's events into the application's life (pause, resume, quit) and the input
+// service's fingers and keys. SDL would otherwise make every touch a mouse click as well and
+// every click a touch, so that one touch arrives twice: both translations are switched off and
+// the input service makes fingers from each source once.
+class EventPump {
+public:
+    EventPump(World& world, Window& window, const std::filesystem::path& screenshots)
+        : world_(world), window_(window), screenshots_(screenshots) {}
+
+    /// Handles every pending event; false once the player asked to quit.
+    bool Pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            window_.HandleEvent(e);
+            world_.Get<Input>().HandleEvent(e);
+            switch (e.type) {
+                case SDL_QUIT:
+                case SDL_APP_TERMINATING: return false;
+                case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) SaveScreenshot();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
+                    break;
+                default: break;
+            }
+        }
+        return true;
+    }
+
+private:
+    void SetPaused(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        world_.SendApplicationPause(paused);
+    }
+    void SaveScreenshot() {
+        const auto path = screenshots_ / ("screenshot-" + std::to_string(std::time(nullptr)) + ".png");
+        if (world_.Get<Renderer>().SaveScreenshot(path.string())) Log::Info("Screenshot saved to " + path.string());
+    }
+
+    World& world_;
+    Window& window_;
+    std::filesystem::path screenshots_;
+    bool paused_ = false;
+};
+
+// Waits out the rest of the frame when a target frame rate is set and vsync did not.
+void Pace(std::chrono::steady_clock::time_point frameStart) {
+    const int fps = Time::TargetFrameRate();
+    if (fps <= 0) return;
+    const auto end = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(1.0 / fps));
+    const auto now = std::chrono::steady_clock::now();
+    if (end > now) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(end - now).count()));
+}
+
+}  // namespace
+
 int Application::Run() {
     RunLog();  // capture from the first line on
     DataDir() = options_.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options_.dataDir);
@@ -86,7 +160,34 @@ int Application::Run() {
     InputScript script;
     if (!options_.script.empty() && !script.Load(options_.script)) return 2;
 
-    World world;
+    std::unique_ptr<Window> window;
+    if (!options_.headless) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        window = Window::Open({.width = options_.width, .height = options_.height, .fullscreen = options_.fullscreen});
+        if (!window) {
+            Log::Error("No display: run with --headless, or set SDL_VIDEODRIVER=offscreen for a window without a screen");
+            return 1;
+        }
+    }
+    int exitCode = 0;
+    {
+        World world;
+        exitCode = RunWorld(world, window.get(), script);
+    }
+    window.reset();
+    SDL_Quit();
+    return exitCode;
+}
+
+int Application::RunWorld(World& world, Window* window, InputScript& script) {
+    Renderer& renderer = world.Get<Renderer>();
+    renderer.SetScreenSize(window ? window->Width() : options_.width, window ? window->Height() : options_.height);
+    if (window && !renderer.StartGl()) return 1;
+    Snapshots::AddSection("analytics", [&world] { return world.Get<AnalyticsClient>().EventsJson(); });
+    Snapshots::AddSection("haptics", [&world] { return world.Get<Haptics>().RequestsJson(); });
+    Snapshots::AddSection("drawCalls", [&renderer] { return renderer.Stats().drawCalls; });
+
     LoadResult scene = Templates::Load(options_.scene);
     if (!scene) {
         for (const std::string& e : scene.errors) Log::Error(e);
@@ -94,16 +195,20 @@ int Application::Run() {
     }
     InstantiateScene(world, *scene.value);
 
+    std::optional<EventPump> events;
+    if (window) events.emplace(world, *window, DataDir());
     nlohmann::json snapshots = nlohmann::json::array();
     bool quit = false;
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; !quit && (options_.frames < 0 || frame < options_.frames); ++frame) {
+        const auto frameStart = std::chrono::steady_clock::now();
         float dt = options_.fixedDt;
         if (dt <= 0) {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-            last = now;
+            dt = std::min(std::chrono::duration<float>(frameStart - last).count(), 0.1f);
+            last = frameStart;
         }
+        if (events && !events->Pump()) break;
+        if (window) renderer.SetScreenSize(window->Width(), window->Height());
         for (const ScriptEvent& event : script.Due(Time::Now())) {
             switch (event.kind) {
                 case ScriptEvent::Kind::Pause: world.SendApplicationPause(event.paused); break;
@@ -114,13 +219,21 @@ int Application::Run() {
         }
         if (quit) break;
         world.Step(dt);
+        if (window) {
+            window->Present();
+            if (options_.fixedDt <= 0) Pace(frameStart);
+        }
     }
     world.SendApplicationQuit();
+    if (!options_.screenshot.empty()) {
+        if (!window) Log::Error("--screenshot needs a window: drop --headless (SDL_VIDEODRIVER=offscreen works without a display)");
+        else if (!renderer.SaveScreenshot(options_.screenshot)) exitCode_ = 1;
+    }
     if (!options_.dump.empty()) {
         nlohmann::json dump = {{"final", Snapshots::Take("final")}, {"snapshots", std::move(snapshots)}};
         if (!WriteJson(options_.dump, dump)) return 1;
     }
-    return 0;
+    return exitCode_;
 }
 
 int CheckContent(const std::filesystem::path& dir) {

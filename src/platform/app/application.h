@@ -9,6 +9,10 @@
 
 namespace engine {
 
+class InputScript;
+class Window;
+class World;
+
 /// The folder of prefs.db and analytics.jsonl for this run.
 const std::filesystem::path& DataDirectory();
 
@@ -19,7 +23,10 @@ public:
     int Run();
 
 private:
+    int RunWorld(World& world, Window* window, InputScript& script);
+
     Options options_;
+    int exitCode_ = 0;
 };
 
 /// Loads every .json under `dir` (the content root when empty), prints each error line;

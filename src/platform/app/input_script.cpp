@@ -8,6 +8,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input_system.h"
+#include "platform/input/key.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -100,8 +103,28 @@ std::vector<ScriptEvent> InputScript::Due(double now) {
     return due;
 }
 
-void InputScript::Dispatch(World&, const ScriptEvent& event) {
-    Log::Error("SCRIPT: this build has no input module for event at t=" + std::to_string(event.t));
+void InputScript::Dispatch(World& world, const ScriptEvent& event) {
+    Input& input = world.Get<Input>();
+    switch (event.kind) {
+        case ScriptEvent::Kind::Down: input.FingerDown(event.finger, event.position); break;
+        case ScriptEvent::Kind::Move: input.FingerMove(event.finger, event.position); break;
+        case ScriptEvent::Kind::Up: input.FingerUp(event.finger); break;
+        case ScriptEvent::Kind::Key: {
+            const Key key = KeyFromName(event.target);
+            if (key == Key::Unknown) {
+                Log::Error("SCRIPT: unknown key \"" + event.target + "\"");
+                break;
+            }
+            input.KeyDown(key);
+            input.KeyUp(key);
+            break;
+        }
+        case ScriptEvent::Kind::Click:
+            if (!ClickButton(world, event.target))
+                Log::Error("SCRIPT: no active button \"" + event.target + "\" at t=" + std::to_string(event.t));
+            break;
+        default: break;
+    }
 }
 
 }  // namespace engine
