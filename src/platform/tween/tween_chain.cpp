@@ -45,7 +45,7 @@ constexpr TweenOps kLocalRotation{
     false};
 
 // Relative steps apply only the change of the eased value since their last write, so they add
-// up with each other and with absolute transitions of the same transform.
+// up with each other (and turns with absolute rotations).
 constexpr TweenOps kTurn{
     [](const void*, Object&) { return Vector4{0}; },
     [](const void*, Object& o, const Vector4&, const Vector4& to, float eased, float previous) {

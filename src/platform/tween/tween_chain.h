@@ -20,9 +20,9 @@ public:
     TweenChain& Position(Transform& transform, Vector3 to, float seconds, Ease ease);
     /// Local position (in the parent's space) to `to` over `seconds`.
     TweenChain& LocalPosition(Transform& transform, Vector3 to, float seconds, Ease ease);
-    /// World rotation to `to` over `seconds`.
+    /// World rotation to `to` over `seconds`; a relative turn running at the same time adds to it.
     TweenChain& Rotation(Transform& transform, Quaternion to, float seconds, Ease ease);
-    /// Local rotation to `to` over `seconds`.
+    /// Local rotation to `to` over `seconds`; a relative turn running at the same time adds to it.
     TweenChain& LocalRotation(Transform& transform, Quaternion to, float seconds, Ease ease);
     /// Local scale to `to` over `seconds`.
     TweenChain& LocalScale(Transform& transform, Vector3 to, float seconds, Ease ease);
