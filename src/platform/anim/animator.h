@@ -33,7 +33,9 @@ class Animator : public Component {
     void SetTrigger(std::string_view name);
     /// Resets a trigger that no transition has used yet.
     void ResetTrigger(std::string_view name);
+    /// A Float parameter; 0 (and a warning) for a name the machine lacks.
     float GetFloat(std::string_view name) const;
+    /// An Int parameter; 0 (and a warning) for a name the machine lacks.
     int GetInteger(std::string_view name) const;
     /// A Bool parameter, or whether a trigger is set.
     bool GetBool(std::string_view name) const;

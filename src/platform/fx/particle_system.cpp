@@ -57,9 +57,10 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float seconds) {
+    const Vector3 localDown = transform().InverseTransformDirection(-Vec3::up);
     for (Live& p : live_) {
         p.age += seconds;
-        Move(p, seconds);
+        Move(p, seconds, p.world ? -Vec3::up : localDown);
     }
     std::erase_if(live_, [](const Live& p) { return p.age >= p.lifetime; });
     if (playing_) EmitOverTime(seconds);
@@ -138,9 +139,8 @@ void ParticleSystem::Spawn() {
     live_.push_back(p);
 }
 
-void ParticleSystem::Move(Live& p, float seconds) const {
+void ParticleSystem::Move(Live& p, float seconds, Vector3 down) const {
     if (!Ballistic()) return;  // the path shapes are placed from their age alone
-    const Vector3 down = p.world ? -Vec3::up : transform().InverseTransformDirection(-Vec3::up);
     p.velocity += down * (gravity * seconds);
     p.position += p.velocity * seconds;
 }
@@ -163,18 +163,22 @@ Vector3 ParticleSystem::PlaceOf(const Live& p) const {
     }
 }
 
+// Positions go into the renderer's space, whatever space each particle moves in.
 void ParticleSystem::FillRenderer() {
     ParticleRenderer* renderer = renderer_.Get();
     if (!renderer) return;
     renderer->particles.resize(live_.size());
+    const Matrix4 toWorld = transform().LocalToWorld();
+    const Matrix4 toLocal = glm::inverse(toWorld);
     const bool rendererWorld = renderer->worldSpace;
+    const bool curved = !sizeOverLife.Keys().empty();
     for (std::size_t i = 0; i < live_.size(); ++i) {
         const Live& p = live_[i];
         const float u = Clamp01(p.age / p.lifetime);
         Vector3 at = PlaceOf(p);
         if (p.world != rendererWorld)
-            at = p.world ? transform().InverseTransformPoint(at) : transform().TransformPoint(at);
-        const float grow = sizeOverLife.Keys().empty() ? 1 : sizeOverLife.Evaluate(u);
+            at = Vector3((rendererWorld ? toWorld : toLocal) * Vector4(at, 1));
+        const float grow = curved ? sizeOverLife.Evaluate(u) : 1;
         renderer->particles[i] = {at, p.size * grow,
                                   Times(p.color, Lerp(Color::White(), endColor, u)), 0};
     }

@@ -87,6 +87,7 @@ class ParticleSystem : public Component {
     bool IsPlaying() const { return playing_; }
     /// Emitting or with particles still alive.
     bool IsAlive() const { return playing_ || !live_.empty(); }
+    /// Particles alive now.
     int ParticleCount() const { return static_cast<int>(live_.size()); }
 
     /// Ages, moves, retires and emits by `seconds` of game time, then fills the renderer.
@@ -111,7 +112,7 @@ class ParticleSystem : public Component {
 
     void Spawn();
     void EmitOverTime(float seconds);
-    void Move(Live& p, float seconds) const;
+    void Move(Live& p, float seconds, Vector3 down) const;
     Vector3 PlaceOf(const Live& p) const;
     void FillRenderer();
     float Between(Vector2 range);
