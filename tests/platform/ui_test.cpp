@@ -215,6 +215,25 @@ TEST_F(UiTest, OpeningAWindowRunsItsPanelsEnableStepOncePerOpening) {
     EXPECT_EQ(window->alpha, 1);
 }
 
+TEST_F(UiTest, InstantTransitionsEndWithinTheFrameAndStopTheOnesTheyReplace) {
+    window->openTransition.duration = 0;
+    OpenMenu();
+    window->Close();
+    world.Run(3, 0.02f);  // part of the way closed
+    window->Open();
+    world.Step(0.02f);
+    EXPECT_EQ(menu->transform.LocalScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(window->alpha, 1);
+    EXPECT_FALSE(window->IsAnimating());
+    world.Run(20, 0.02f);
+    EXPECT_TRUE(menu->ActiveSelf());
+    EXPECT_EQ(menu->transform.LocalScale(), Vector3(1, 1, 1));
+    window->closeTransition.duration = 0;
+    window->Close();
+    world.Step(0.02f);
+    EXPECT_FALSE(menu->ActiveSelf());
+}
+
 TEST_F(UiTest, ButtonsBoundToTheWindowOpenAndCloseItWhileItIsInactive) {
     SceneObject& opener = world.CreateObject("Opener", canvas);
     opener.AddComponent<RectTransform>();

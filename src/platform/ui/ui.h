@@ -1,11 +1,9 @@
 #pragma once
-// The screen UI kit. A Canvas scales a layout made for a 1080x1920 reference screen onto the
-// screen (by default min(w / 1080, h / 1920), the whole layout visible) and RectTransforms place
-// their objects in it; Images and ScreenTexts draw through the Renderer's screen pass; Buttons
-// and Toggles take taps and clicks; UiWindows open and close panels with their transitions; the
-// WindowCloser closes them on the back key. The world's UiSystem (made by the first canvas)
-// does the layout, the finger routing and the drawing; everything is reached through handles.
-// Screen UI world space is screen pixels, origin top-left, y down.
+// The screen UI kit, over the Renderer's screen pass and the Input service. A Canvas scales a
+// layout made for a 1080x1920 reference screen (min(w / 1080, h / 1920) by default) and
+// RectTransforms place objects in it; Images and ScreenTexts draw; Buttons and Toggles take taps;
+// UiWindows open and close panels; the world's UiSystem lays out, routes fingers and draws.
+// Screen UI world space is screen pixels, origin top-left, y down; hold components by Ref.
 
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

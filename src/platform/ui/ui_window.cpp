@@ -1,5 +1,7 @@
 #include "platform/ui/ui_window.h"
 
+#include <algorithm>
+
 #include "platform/core/scene_object.h"
 #include "platform/tween/tween.h"
 
@@ -49,14 +51,14 @@ void UiWindow::BeginOpening() {
     // Reopening during the closing transition: off first, so that OnEnable runs again.
     if (panel.ActiveSelf()) panel.SetActive(false);
     const WindowTransition& t = openTransition;
-    animating_ = t.duration > 0;
-    transform().SetLocalScale(animating_ ? rest * t.scale : rest);
-    alpha = animating_ ? t.alpha : 1;
+    animating_ = true;
+    transform().SetLocalScale(rest * t.scale);
+    alpha = t.alpha;
     panel.SetActive(true);
-    if (!animating_) return;
+    // Zero-length transitions still run, so that they stop the ones they replace.
     const std::uint32_t mine = transition_;
-    Tween::LocalScale(transform(), rest, t.duration, t.ease)
-        .Property(*this, kAlpha, 1, t.duration, t.ease)
+    Tween::LocalScale(transform(), rest, std::max(t.duration, 0.0f), t.ease)
+        .Property(*this, kAlpha, 1, std::max(t.duration, 0.0f), t.ease)
         .Join()
         .Then([this, mine] {
             if (mine == transition_) Settle(true);
@@ -66,15 +68,11 @@ void UiWindow::BeginOpening() {
 void UiWindow::BeginClosing() {
     const Vector3 rest = RestScale();
     const WindowTransition& t = closeTransition;
-    if (t.duration <= 0) {
-        Settle(false);
-        return;
-    }
     closing_ = true;
     animating_ = true;
     const std::uint32_t mine = transition_;
-    Tween::LocalScale(transform(), rest * t.scale, t.duration, t.ease)
-        .Property(*this, kAlpha, t.alpha, t.duration, t.ease)
+    Tween::LocalScale(transform(), rest * t.scale, std::max(t.duration, 0.0f), t.ease)
+        .Property(*this, kAlpha, t.alpha, std::max(t.duration, 0.0f), t.ease)
         .Join()
         .Then([this, mine] {
             if (mine == transition_) Settle(false);
