@@ -125,6 +125,8 @@ private:
     void SetPaused(bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
+        // Fingers held when the game goes away are cancelled, never finished as taps.
+        if (paused) world_.Get<Input>().ReleaseAll();
         world_.SendApplicationPause(paused);
     }
     void SaveScreenshot() {
