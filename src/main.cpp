@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "level/game_snapshot.h"
 #include "platform/app/application.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.checkContent) return engine::CheckContent(*parsed.options.checkContent);
+    AddGameSnapshotSections();
     return engine::Application(parsed.options).Run();
 }

@@ -16,6 +16,7 @@ void RoomManager::LoadRoom(int index) {
     if (index >= count) index = engine::Random::Range(0, count);
     engine::SceneObject& room = engine::Instantiate(world(), *rooms[static_cast<std::size_t>(index)]);
     _curentRoom = room.GetComponent<RoomBehav>();
+    _curentRoomIndex = index;
     _curentRoom->InitRoom();
     if (!OnLoadRoom.Empty()) OnLoadRoom.Invoke();
 }

@@ -23,10 +23,13 @@ class RoomManager : public engine::Component {
     void Describe(engine::Fields& f) override;
 
     RoomBehav* CurentRoom() const { return _curentRoom.Get(); }
+    /// Index in `rooms` of the live room; -1 before the first load.
+    int CurentRoomIndex() const { return _curentRoomIndex; }
     void SetCurentRoom(RoomBehav* room) { _curentRoom = room; }
     /// Replaces the live room by a new instance of room `index` and initialises it.
     void LoadRoom(int index);
 
 private:
     engine::Ref<RoomBehav> _curentRoom;
+    int _curentRoomIndex = -1;
 };
