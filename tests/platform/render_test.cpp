@@ -25,39 +25,39 @@ namespace {
 
 // A furnished corner of a room: lit props on a floor, a glass bottle, a world text, a path line.
 constexpr const char* kSceneJson = R"({"objects": [
-  {"name": "Camera", "transform": {"position": [0, 9, -10], "rotation": [38, 0, 0]},
-   "components": [{"type": "Camera", "fields": {"fieldOfView": 45}}]},
-  {"name": "Sun", "transform": {"rotation": [50, 35, 0]}, "components": [{"type": "DirectionalLight"}]},
-  {"name": "Floor", "transform": {"scale": [16, 1, 24]},
-   "components": [{"type": "MeshRenderer", "fields": {"mesh": "plane", "color": "#f3dcc0"}}]},
-  {"name": "Rug", "transform": {"position": [0, 0.02, 2], "scale": [6, 0.04, 4]},
-   "components": [{"type": "MeshRenderer", "fields": {"mesh": "rounded_box:0.3", "color": "#7fb8d8"}}]},
-  {"name": "Table", "transform": {"position": [-2.2, 0, 3]}, "children": [
+  {"name": "Camera", "transform": {"position": [0, 12, -7], "rotation": [46, 0, 0]},
+   "components": [{"type": "Camera", "fields": {"fieldOfView": 48}}]},
+  {"name": "Sun", "transform": {"rotation": [45, -40, 0]}, "components": [{"type": "DirectionalLight"}]},
+  {"name": "Floor", "transform": {"position": [0, 0, 6], "scale": [40, 1, 40]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "plane", "color": "#f6e3c8"}}]},
+  {"name": "Rug", "transform": {"position": [0.5, 0.02, 3.5], "scale": [6, 0.04, 4.5]},
+   "components": [{"type": "MeshRenderer", "fields": {"mesh": "rounded_box:0.3", "color": "#8ecae6"}}]},
+  {"name": "Table", "transform": {"position": [-2.6, 0, 7]}, "children": [
     {"name": "Top", "transform": {"position": [0, 1.5, 0], "scale": [3, 0.25, 2]},
-     "components": [{"type": "MeshRenderer", "fields": {"mesh": "rounded_box:0.2", "color": "#c98b5a"}}]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "rounded_box:0.2", "color": "#d4915d"}}]},
     {"name": "Leg", "transform": {"position": [0, 0.7, 0], "scale": [0.4, 1.4, 0.4]},
      "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": "#a86d44"}}]}]},
-  {"name": "Ball", "transform": {"position": [2.5, 0.8, 1.5], "scale": [1.6, 1.6, 1.6]},
+  {"name": "Ball", "transform": {"position": [2.4, 0.8, 4.2], "scale": [1.6, 1.6, 1.6]},
    "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": "#ff6b6b"}}]},
-  {"name": "Ring", "transform": {"position": [2.6, 0.2, 4.8], "scale": [1.8, 1.8, 1.8]},
+  {"name": "Ring", "transform": {"position": [2.4, 0.2, 8], "scale": [1.8, 1.8, 1.8]},
    "components": [{"type": "MeshRenderer", "fields": {"mesh": "torus:0.2", "color": "#ffd166"}}]},
-  {"name": "Tree", "transform": {"position": [-3.5, 0, -0.5]}, "children": [
+  {"name": "Tree", "transform": {"position": [-2.8, 0, 1.2]}, "children": [
     {"name": "Trunk", "transform": {"position": [0, 0.5, 0], "scale": [0.35, 1, 0.35]},
      "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": "#8d5a3b"}}]},
     {"name": "Crown", "transform": {"position": [0, 1.9, 0], "scale": [1.6, 2.2, 1.6]},
-     "components": [{"type": "MeshRenderer", "fields": {"mesh": "cone", "color": "#5cc98b"}}]}]},
-  {"name": "Pill", "transform": {"position": [0.3, 0.5, 5.5], "rotation": [0, 0, 90]},
+     "components": [{"type": "MeshRenderer", "fields": {"mesh": "cone", "color": "#52b788"}}]}]},
+  {"name": "Pill", "transform": {"position": [0.2, 0.5, 9], "rotation": [0, 20, 90]},
    "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule", "color": "#b68cff"}}]},
-  {"name": "Crate", "transform": {"position": [3.8, 0.6, -1], "rotation": [0, 25, 0], "scale": [1.2, 1.2, 1.2]},
+  {"name": "Crate", "transform": {"position": [2.6, 0.6, 1], "rotation": [0, 25, 0], "scale": [1.2, 1.2, 1.2]},
    "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": "#f4a259"}}]},
-  {"name": "Bottle", "transform": {"position": [-2, 2.3, 3], "scale": [0.6, 0.8, 0.6]},
+  {"name": "Bottle", "transform": {"position": [-2.6, 2.3, 7], "scale": [0.6, 0.8, 0.6]},
    "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule", "color": [0.75, 0.95, 1, 0.35],
                                                        "transparent": true, "castShadows": false}}]},
-  {"name": "Title", "transform": {"position": [0, 4.2, 5], "rotation": [20, 0, 0]},
-   "components": [{"type": "WorldText", "fields": {"text": "<wave>+25</wave>", "size": 1.6, "color": "#ffffff",
-                                                    "outline": 0.08, "outlineColor": "#3d5a80"}}]},
+  {"name": "Score", "transform": {"position": [2.4, 2.5, 4.2], "rotation": [46, 0, 0]},
+   "components": [{"type": "WorldText", "fields": {"text": "<wave>+25</wave>", "size": 1.1, "color": "#ffffff",
+                                                    "outline": 0.1, "outlineColor": "#e76f51"}}]},
   {"name": "Path", "components": [{"type": "LineRenderer", "fields": {
-     "positions": [[-1, 0.05, -3], [0, 0.05, 0], [1.5, 0.05, 2], [1, 0.05, 6]], "width": 0.25, "color": "#ffffff"}}]}
+     "positions": [[0, 0.06, -1], [0.6, 0.06, 3], [1.5, 0.06, 6], [0.8, 0.06, 10]], "width": 0.2, "color": "#ffffff"}}]}
 ]})";
 
 // A curved tube of `rings` rings, the way the tree's body is laid along its trail.
@@ -65,8 +65,8 @@ MeshData CurvedTube(int rings, int sides, float radius) {
     MeshData m;
     for (int i = 0; i < rings; ++i) {
         const float t = static_cast<float>(i) / (rings - 1);
-        const Vector3 centre{-1 + 2 * std::sin(t * 3.0f), 0.6f, -2 + 5 * t};
-        const Vector3 next{-1 + 2 * std::sin((t + 0.01f) * 3.0f), 0.6f, -2 + 5 * (t + 0.01f)};
+        const Vector3 centre{-1 + 1.5f * std::sin(t * 3.0f), 0.6f, -1 + 5 * t};
+        const Vector3 next{-1 + 1.5f * std::sin((t + 0.01f) * 3.0f), 0.6f, -1 + 5 * (t + 0.01f)};
         const Vector3 along = glm::normalize(next - centre);
         const Vector3 side = glm::normalize(glm::cross(Vector3(0, 1, 0), along));
         const Vector3 up = glm::cross(along, side);
@@ -99,7 +99,7 @@ void BuildScene(World& world) {
     auto& particles = sparks.AddComponent<ParticleRenderer>();
     for (int i = 0; i < 12; ++i) {
         const float a = i * 0.5236f;
-        particles.particles.push_back({{2.5f + 1.4f * std::cos(a), 2.2f + 0.4f * std::sin(3 * a), 1.5f + 1.4f * std::sin(a)},
+        particles.particles.push_back({{3 + 1.4f * std::cos(a), 2.0f + 0.3f * std::sin(3 * a), 4 + 1.4f * std::sin(a)},
                                        0.35f, Color::Hex(0xfff3b0, 0.9f)});
     }
 }
@@ -121,8 +121,10 @@ void DrawScreenUi(Renderer& r) {
                 .color = Color::White(), .outline = 4, .outlineColor = Color::Hex(0x3d5a80)});
     const SpriteShape shapes[] = {SpriteShape::Star, SpriteShape::Hand, SpriteShape::Gear, SpriteShape::JoystickRing,
                                   SpriteShape::Arrow, SpriteShape::Circle};
+    r.DrawQuad({.rect = {60, 186, 420, 76}, .color = Color::Hex(0x3d5a80, 0.55f), .sprite = SpriteShape::RoundedRect,
+                .cornerRadius = 38});
     for (int i = 0; i < 6; ++i) {
-        r.DrawQuad({.rect = {30.0f + i * 82, 190, 72, 72}, .color = Color::Hex(0xffffff), .sprite = shapes[i],
+        r.DrawQuad({.rect = {80.0f + i * 66, 196, 56, 56}, .color = Color::Hex(0xffffff), .sprite = shapes[i],
                     .outline = 3, .outlineColor = Color::Hex(0x3d5a80)});
     }
     r.DrawQuad({.rect = {440, 680, 80, 80}, .color = Color::Hex(0xe63946), .sprite = SpriteShape::Circle,
@@ -406,6 +408,18 @@ TEST(RenderScreenshot, HeadlessRunsHaveNoImageToSave) {
     EXPECT_EQ(log.Count(LogLevel::Error, "RENDER: no frame"), 1);
 }
 
+TEST(RenderWindow, WithoutADisplayOpeningFailsWithOneLineNamingTheWayOut) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    LogCapture log;
+    EXPECT_FALSE(Window::Open({}));
+    previous ? setenv("SDL_VIDEODRIVER", saved.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(log.Problems().size(), 1u);
+    EXPECT_NE(log.Problems().front().text.find("--headless"), std::string::npos);
+    EXPECT_NE(log.Problems().front().text.find("SDL_VIDEODRIVER=offscreen"), std::string::npos);
+}
+
 // ----- OpenGL, offscreen --------------------------------------------------------------------------
 
 // A hidden window with a GL context from SDL's offscreen driver, or a skip.
@@ -432,7 +446,9 @@ TEST_F(RenderGl, TestSceneDrawsLitPropsAndTheScreenUiWhereItsRectanglesSay) {
     renderer.SetScreenSize(window_->Width(), window_->Height());
     BuildScene(world);
     renderer.AddScreenPass([&] { DrawScreenUi(renderer); });
+    LogCapture log;
     world.Step(0.016f);
+    EXPECT_TRUE(log.Problems().empty()) << log.Problems().front().text;
     const std::string path = testing::TempDir() + "render_scene.png";
     ASSERT_TRUE(renderer.SaveScreenshot(path));
     const Image image = LoadPng(path);

@@ -13,7 +13,7 @@ class DirectionalLight : public Component {
 
     Color color = Color::Hex(0xfff4e0);
     float intensity = 1;                         // multiplies color
-    float shadowStrength = 0.55f;                // 0: no shadows, 1: shadows take all direct light
+    float shadowStrength = 0.7f;                 // 0: no shadows, 1: shadows take all direct light
     Color ambientSky = Color::Hex(0xbfd9f2);     // ambient from straight above (sRGB)
     Color ambientGround = Color::Hex(0x8a7f73);  // ambient from straight below (sRGB)
     float shadowDistance = 45;                   // world units of view covered by the shadow map

@@ -62,7 +62,7 @@ struct LightSetup {
     Vector3 direction = glm::normalize(Vector3(0.35f, -0.8f, 0.45f));  // the way the light travels
     Color color = Color::Hex(0xfff4e0);
     float intensity = 1;
-    float shadowStrength = 0.55f;
+    float shadowStrength = 0.7f;
     Color ambientSky = Color::Hex(0xbfd9f2), ambientGround = Color::Hex(0x8a7f73);
     Matrix4 shadowViewProjection{1};  // world to the shadow map's clip space
     float shadowTexelWorld = 0.02f;   // world units one shadow texel covers

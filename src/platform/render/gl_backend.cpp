@@ -74,6 +74,7 @@ private:
     int samples_ = 0;
     int width_ = 0, height_ = 0;
     bool hasFrame_ = false;
+    bool errorReported_ = false;  // once per run is enough to diagnose a driver
     GlProgram lit_, shadow_, sky_, line_, sprite_, screen_;
     GLuint corners_ = 0, skyVao_ = 0;
     GLuint instances_ = 0;
@@ -442,6 +443,10 @@ int GlBackend::Draw(const FrameData& frame, int& shadowCalls) {
     Present(frame);
     glBindVertexArray(0);
     ReleaseDeadMeshes();
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !errorReported_) {
+        Log::Warning("RENDER: the OpenGL driver reported error " + std::to_string(error) + " while drawing a frame");
+        errorReported_ = true;
+    }
     hasFrame_ = true;
     return calls_;
 }

@@ -8,6 +8,11 @@ namespace {
     "vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                 \
     "vec3 ToSrgb(vec3 c) { return pow(clamp(c, vec3(0.0), vec3(1.0)), vec3(1.0 / 2.2)); }\n" \
     "uniform vec2 uScreen;\n"                                                               \
+    "// Half a step of 8-bit noise, so that gentle gradients show no bands.\n"               \
+    "vec3 Dither() {\n"                                                                      \
+    "    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));\n" \
+    "    return vec3((n - 0.5) / 255.0);\n"                                                   \
+    "}\n"                                                                                    \
     "float Vignette() {\n"                                                                  \
     "    vec2 d = gl_FragCoord.xy / uScreen - 0.5;\n"                                       \
     "    return 1.0 - 0.28 * smoothstep(0.15, 0.75, dot(d, d) * 1.6);\n"                    \
@@ -161,7 +166,7 @@ void main() {
     vec3 ambient = mix(ToLinear(uAmbientGround), ToLinear(uAmbientSky), n.y * 0.5 + 0.5);
     vec3 albedo = ToLinear(vColor.rgb);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    vec3 color = albedo * (ambient * 0.75 + uLightColor * wrap * shadow * 0.85) + ToLinear(vEmission);
+    vec3 color = albedo * (ambient * 0.62 + uLightColor * wrap * shadow * 0.9) + ToLinear(vEmission);
     color += rim * 0.12 * ToLinear(uAmbientSky);
     float alpha = 1.0;
     if (uGlass > 0.5) {
@@ -172,7 +177,7 @@ void main() {
     }
     float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog);
-    fragColor = vec4(ToSrgb(color * Vignette()), alpha);
+    fragColor = vec4(ToSrgb(color * Vignette()) + Dither(), alpha);
 }
 )"};
 
@@ -204,7 +209,7 @@ uniform vec3 uHorizon;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 color = mix(ToLinear(uHorizon), ToLinear(uTop), smoothstep(0.0, 1.0, vHeight));
-    fragColor = vec4(ToSrgb(color * Vignette()), 1.0);
+    fragColor = vec4(ToSrgb(color * Vignette()) + Dither(), 1.0);
 }
 )"};
 

@@ -95,7 +95,6 @@ bool Renderer::SaveScreenshot(const std::string& path) {
         Log::Error("RENDER: cannot write the screenshot " + path);
         return false;
     }
-    Log::Info("RENDER: screenshot saved to " + path);
     return true;
 }
 
