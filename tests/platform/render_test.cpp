@@ -240,6 +240,32 @@ TEST(RenderText, LinesAlignInsideTheirBlock) {
     EXPECT_EQ(left.glyphs.front().min.x, right.glyphs.front().min.x) << "the widest line does not move";
 }
 
+TEST(RenderText, ScreenTextSitsInItsRectangleAsAligned) {
+    const Font& font = Font::Default();
+    if (!font.Loaded()) GTEST_SKIP() << "no font file on this machine";
+    const UiRect box{100, 200, 300, 120};
+    const auto bounds = [&](TextAlign align, TextVerticalAlign vertical) {
+        FrameData frame;
+        FrameBuilder build(frame, font, 0);
+        build.Add(UiText{.text = "Mm", .rect = box, .size = 40, .align = align, .verticalAlign = vertical});
+        Vector4 b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const ScreenInstance& s : frame.screen2d) {
+            b = {std::min(b.x, s.rect.x), std::min(b.y, s.rect.y), std::max(b.z, s.rect.x + s.rect.z),
+                 std::max(b.w, s.rect.y + s.rect.w)};
+        }
+        return b;
+    };
+    const Vector4 topLeft = bounds(TextAlign::Left, TextVerticalAlign::Top);
+    const Vector4 bottomRight = bounds(TextAlign::Right, TextVerticalAlign::Bottom);
+    const Vector4 middle = bounds(TextAlign::Center, TextVerticalAlign::Middle);
+    const float pad = 40 * 8 / 64.0f + 2;  // the glyphs' distance margins, in pixels at this size
+    EXPECT_NEAR(topLeft.x, box.x, pad);
+    EXPECT_NEAR(topLeft.y, box.y, pad);
+    EXPECT_NEAR(bottomRight.z, box.x + box.width, pad);
+    EXPECT_NEAR(bottomRight.w, box.y + box.height, pad + 12);  // the line's room below the baseline
+    EXPECT_NEAR(0.5f * (middle.x + middle.z), box.x + 0.5f * box.width, 2);
+}
+
 TEST(RenderText, OnlyLettersInsideWaveTagsBob) {
     const Font& font = Font::Default();
     if (!font.Loaded()) GTEST_SKIP() << "no font file on this machine";

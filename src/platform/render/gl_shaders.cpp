@@ -15,7 +15,7 @@ namespace {
     "}\n"                                                                                    \
     "float Vignette() {\n"                                                                  \
     "    vec2 d = gl_FragCoord.xy / uScreen - 0.5;\n"                                       \
-    "    return 1.0 - 0.28 * smoothstep(0.15, 0.75, dot(d, d) * 1.6);\n"                    \
+    "    return 1.0 - 0.2 * smoothstep(0.15, 0.75, dot(d, d) * 1.6);\n"                    \
     "}\n"
 
 // Signed distances of the procedural sprites in units of their half size (y up); negative inside.
