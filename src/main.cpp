@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "level/auto_player.h"
 #include "level/game_snapshot.h"
 #include "platform/app/application.h"
+#include "platform/core/world.h"
 
 int main(int argc, char** argv) {
     const engine::ParsedOptions parsed = engine::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -14,5 +16,8 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.checkContent) return engine::CheckContent(*parsed.options.checkContent);
     AddGameSnapshotSections();
-    return engine::Application(parsed.options).Run();
+    engine::Application app(parsed.options);
+    if (parsed.options.autoplay)
+        app.OnSceneLoaded([](engine::World& world) { world.CreateObject("AutoPlayer").AddComponent<AutoPlayer>(); });
+    return app.Run();
 }

@@ -196,6 +196,7 @@ int Application::RunWorld(World& world, Window* window, InputScript& script) {
         return 1;
     }
     InstantiateScene(world, *scene.value);
+    if (sceneLoaded_) sceneLoaded_(world);
 
     std::optional<EventPump> events;
     if (window) events.emplace(world, *window, DataDir());

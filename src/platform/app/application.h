@@ -4,6 +4,7 @@
 // --frames is reached, then sends the application quit to every component and writes the dump.
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/app/options.h"
 
@@ -21,11 +22,15 @@ public:
     explicit Application(Options options) : options_(std::move(options)) {}
     /// Runs the game; the process exit code.
     int Run();
+    /// Called once the main scene is in the world, before the first frame (the game adds its
+    /// automation there, such as the --autoplay bot).
+    void OnSceneLoaded(std::function<void(World&)> hook) { sceneLoaded_ = std::move(hook); }
 
 private:
     int RunWorld(World& world, Window* window, InputScript& script);
 
     Options options_;
+    std::function<void(World&)> sceneLoaded_;
     int exitCode_ = 0;
 };
 

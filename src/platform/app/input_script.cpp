@@ -119,10 +119,7 @@ void InputScript::Dispatch(World& world, const ScriptEvent& event) {
             input.KeyUp(key);
             break;
         }
-        case ScriptEvent::Kind::Click:
-            if (!ClickButton(world, event.target))
-                Log::Error("SCRIPT: no active button \"" + event.target + "\" at t=" + std::to_string(event.t));
-            break;
+        case ScriptEvent::Kind::Click: (void)ClickButton(world, event.target); break;  // it warns itself
         default: break;
     }
 }

@@ -126,7 +126,7 @@ void UiSystem::RefreshPressedLook() {
     }
 }
 
-bool ClickButton(World& world, std::string_view nameOrPath) {
+Selectable* FindButton(World& world, std::string_view nameOrPath) {
     Selectable* target = nullptr;
     if (nameOrPath.find('/') != std::string_view::npos) {
         if (SceneObject* o = world.Find(nameOrPath); o && o->ActiveInHierarchy())
@@ -139,7 +139,12 @@ bool ClickButton(World& world, std::string_view nameOrPath) {
             }
         }
     }
-    if (!target || !target->IsActiveAndEnabled()) {
+    return target && target->IsActiveAndEnabled() ? target : nullptr;
+}
+
+bool ClickButton(World& world, std::string_view nameOrPath) {
+    Selectable* target = FindButton(world, nameOrPath);
+    if (!target) {
         Log::Warning("UI: no active button '" + std::string(nameOrPath) + "' to click");
         return false;
     }

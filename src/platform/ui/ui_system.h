@@ -47,6 +47,9 @@ class UiSystem : public Service {
     int laidOutFrame_ = -1;
 };
 
+/// The active button or toggle whose object is called `nameOrPath` (or lies at that path from
+/// a root when it holds a '/'), the first in scene order; null when there is none.
+Selectable* FindButton(World& world, std::string_view nameOrPath);
 /// Clicks the active button or toggle whose object is called `nameOrPath`, or lies at that path
 /// from a root when it holds a '/'; the first in scene order. False, with a warning, when there
 /// is none or it is not interactable.

@@ -1,0 +1,31 @@
+#pragma once
+// The bot behind --autoplay: presses start, steers the tree towards the richest props ahead,
+// presses next after each finish, and goes on level after level. For demos and soak runs.
+
+#include "platform/data/component_types.h"
+
+class Prop;
+class TreeController;
+
+class AutoPlayer : public engine::Component {
+    GW_COMPONENT(AutoPlayer, "AutoPlayer")
+
+    /// Seconds a screen stays before the bot presses its button, as a player would look at it.
+    float patience = 1.2f;
+    /// How fast the bot may swing the head sideways, world units per second.
+    float steerSpeed = 9;
+    /// How far ahead of the guide the bot looks for props, world units.
+    float lookAhead = 22;
+
+    void Describe(engine::Fields& f) override;
+    void Update() override;
+
+private:
+    void PressWhenShown(const char* button, float& shownFor);
+    void Steer(TreeController& tree);
+    /// The sideways offset (guide axes) of the best prop ahead, or 0 when none is worth it.
+    float BestOffset(const TreeController& tree) const;
+
+    float startShownFor_ = 0;
+    float nextShownFor_ = 0;
+};
