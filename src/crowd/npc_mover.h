@@ -61,8 +61,12 @@ class NPCMover : public engine::Component {
 private:
     void Fear();
     engine::Sequence Pause(float from, float to);
+    void WalkStep();
+    void PanicStep();
     void SetFacing(engine::Vector3 direction);
     void SetBodyVelocity();
+    void SleepBody();
+    void AnimateWalk(float speed);
 
     engine::Ref<Prop> prop;
     engine::Vector3 _direction{0, 0, 0};

@@ -1,0 +1,31 @@
+#include "cameras/line_render_dublicat.h"
+
+#include "platform/core/log.h"
+#include "platform/render/line_renderer.h"
+
+using namespace engine;
+
+GW_REGISTER_COMPONENT(LineRenderDublicat);
+
+void LineRenderDublicat::LineDuplicate() {
+    if (!lineRenderer || !dublLineRenderer) return;
+    const LineRenderer& source = *lineRenderer;
+    LineRenderer& copy = *dublLineRenderer;
+    copy.SetEnabled(source.Enabled());
+    copy.positions = source.positions;
+}
+
+void LineRenderDublicat::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Add("lineRenderer", lineRenderer).Add("dublLineRenderer", dublLineRenderer);
+}
+
+void LineRenderDublicat::Start() {
+    if (!lineRenderer || !dublLineRenderer) {
+        Log::Error("LineRenderDublicat '" + gameObject().Path() + "' lacks a line to copy from or to; it copies nothing");
+    }
+}
+
+void LineRenderDublicat::Update() {
+    LineDuplicate();
+}

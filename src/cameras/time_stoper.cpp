@@ -1,0 +1,20 @@
+#include "cameras/time_stoper.h"
+
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/input/input_system.h"
+
+using namespace engine;
+
+GW_REGISTER_COMPONENT(TimeStoper);
+
+void TimeStoper::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Add("stop", stop);
+}
+
+void TimeStoper::Update() {
+    if (!world().Get<Input>().GetKeyDown(Key::Space)) return;
+    Time::SetTimeScale(stop ? 1.0f : 0.0f);
+    stop = !stop;
+}
