@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -19,7 +20,7 @@ constexpr int kPadding = 8;            // atlas pixels of distance kept around e
 constexpr unsigned char kEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;  // distance value per atlas pixel
 constexpr int kAtlasWidth = 1024;
-constexpr int kOversample = 4;  // rasterising detail of the distance fields
+constexpr int kOversample = 3;  // rasterising detail of the distance fields (odd: blocks have a centre)
 
 const char* const kKnownFiles[] = {
     "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf",
@@ -43,9 +44,11 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Squared distance of every cell to the nearest seed along one row or column (the lower envelope
-// of parabolas, in linear time).
-void DistanceTransform1d(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z) {
+// Squared distances to the nearest seed along one row or column (`f`: 0 at seeds, huge
+// elsewhere), read at the cells first, first + step, ...: the lower envelope of parabolas, in
+// linear time.
+void DistanceTransform1d(const float* f, int n, int first, int step, float* out, std::vector<int>& v,
+                         std::vector<float>& z) {
     constexpr float kInf = 1e20f;
     int k = 0;
     v[0] = 0;
@@ -63,30 +66,32 @@ void DistanceTransform1d(const float* f, float* d, int n, std::vector<int>& v, s
         z[k + 1] = kInf;
     }
     k = 0;
-    for (int q = 0; q < n; ++q) {
+    for (int q = first, i = 0; q < n; q += step, ++i) {
         while (z[k + 1] < q) ++k;
-        d[q] = (q - v[k]) * (q - v[k]) + f[v[k]];
+        out[i] = (q - v[k]) * (q - v[k]) + f[v[k]];
     }
 }
 
-// Euclidean distance of every pixel to the nearest pixel whose `seed` is set.
-std::vector<float> DistanceToSeeds(const std::vector<bool>& seed, int w, int h) {
+// Euclidean distance to the nearest pixel where `seed` is `wanted`, read at the centre pixel of
+// every step x step block of a w x h bitmap (both multiples of step).
+std::vector<float> BlockDistance(const std::vector<std::uint8_t>& seed, std::uint8_t wanted, int w, int h, int step) {
     constexpr float kInf = 1e20f;
-    std::vector<float> grid(seed.size());
-    for (std::size_t i = 0; i < seed.size(); ++i) grid[i] = seed[i] ? 0 : kInf;
-    const int n = std::max(w, h);
-    std::vector<float> f(n), d(n), z(n + 1);
-    std::vector<int> v(n);
+    const int bw = w / step, bh = h / step, centre = step / 2;
+    std::vector<float> f(std::max(w, h)), z(std::max(w, h) + 1);
+    std::vector<int> v(std::max(w, h));
+    std::vector<float> columns(static_cast<std::size_t>(bh) * w);  // sampled rows, every column
+    std::vector<float> column(bh);
     for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) f[y] = grid[y * w + x];
-        DistanceTransform1d(f.data(), d.data(), h, v, z);
-        for (int y = 0; y < h; ++y) grid[y * w + x] = d[y];
+        for (int y = 0; y < h; ++y) f[y] = seed[y * w + x] == wanted ? 0 : kInf;
+        DistanceTransform1d(f.data(), h, centre, step, column.data(), v, z);
+        for (int r = 0; r < bh; ++r) columns[r * w + x] = column[r];
     }
-    for (int y = 0; y < h; ++y) {
-        DistanceTransform1d(&grid[y * w], d.data(), w, v, z);
-        for (int x = 0; x < w; ++x) grid[y * w + x] = std::sqrt(d[x]);
+    std::vector<float> out(static_cast<std::size_t>(bw) * bh);
+    for (int r = 0; r < bh; ++r) {
+        DistanceTransform1d(&columns[r * w], w, centre, step, &out[r * bw], v, z);
+        for (int c = 0; c < bw; ++c) out[r * bw + c] = std::sqrt(out[r * bw + c]);
     }
-    return grid;
+    return out;
 }
 
 struct DistanceGlyph {
@@ -114,21 +119,14 @@ DistanceGlyph MakeDistanceGlyph(const stbtt_fontinfo& info, int codepoint, float
     const int cw = std::min(bx1 - bx0, bw - ox), ch = std::min(by1 - by0, bh - oy);
     if (ox >= 0 && oy >= 0 && cw > 0 && ch > 0)
         stbtt_MakeCodepointBitmap(&info, &coverage[oy * bw + ox], cw, ch, bw, big, big, codepoint);
-    std::vector<bool> inside(coverage.size()), outside(coverage.size());
-    for (std::size_t i = 0; i < coverage.size(); ++i) {
-        inside[i] = coverage[i] >= 128;
-        outside[i] = !inside[i];
-    }
-    const std::vector<float> toInside = DistanceToSeeds(inside, bw, bh);
-    const std::vector<float> toOutside = DistanceToSeeds(outside, bw, bh);
+    std::vector<std::uint8_t> inside(coverage.size());
+    for (std::size_t i = 0; i < coverage.size(); ++i) inside[i] = coverage[i] >= 128;
+    const std::vector<float> toInside = BlockDistance(inside, 1, bw, bh, kOversample);
+    const std::vector<float> toOutside = BlockDistance(inside, 0, bw, bh, kOversample);
     g.pixels.resize(static_cast<std::size_t>(g.w) * g.h);
-    for (int y = 0; y < g.h; ++y) {
-        for (int x = 0; x < g.w; ++x) {
-            const int i = (y * kOversample + kOversample / 2) * bw + x * kOversample + kOversample / 2;
-            const float signedBig = inside[i] ? toOutside[i] - 0.5f : -(toInside[i] - 0.5f);
-            const float value = kEdge + signedBig / kOversample * kDistanceScale;
-            g.pixels[y * g.w + x] = static_cast<unsigned char>(Clamp(value, 0, 255));
-        }
+    for (std::size_t i = 0; i < g.pixels.size(); ++i) {
+        const float signedBig = toInside[i] == 0 ? toOutside[i] - 0.5f : -(toInside[i] - 0.5f);
+        g.pixels[i] = static_cast<unsigned char>(Clamp(kEdge + signedBig / kOversample * kDistanceScale, 0, 255));
     }
     return g;
 }
@@ -233,19 +231,32 @@ bool Font::Load(const std::string& file) {
 // Renders every glyph's distance field and packs them on shelves of one atlas.
 void Font::Bake(const void* infoPtr, float scale) {
     const auto* info = static_cast<const stbtt_fontinfo*>(infoPtr);
-    std::vector<std::pair<char32_t, DistanceGlyph>> baked;
-    int x = 1, y = 1, shelf = 0;
+    std::vector<char32_t> codepoints;
     for (char32_t c : Charset()) {
-        if (c != ' ' && stbtt_FindGlyphIndex(info, static_cast<int>(c)) == 0) continue;
-        DistanceGlyph d = MakeDistanceGlyph(*info, static_cast<int>(c), scale);
+        if (c == ' ' || stbtt_FindGlyphIndex(info, static_cast<int>(c)) != 0) codepoints.push_back(c);
+    }
+    // The distance fields are independent: made on a few threads, placed in order afterwards.
+    std::vector<DistanceGlyph> fields(codepoints.size());
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            for (std::size_t i = w; i < codepoints.size(); i += workers)
+                fields[i] = MakeDistanceGlyph(*info, static_cast<int>(codepoints[i]), scale);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    int x = 1, y = 1, shelf = 0;
+    for (std::size_t i = 0; i < codepoints.size(); ++i) {
+        const DistanceGlyph& d = fields[i];
         if (x + d.w + 1 > kAtlasWidth) {
             x = 1;
             y += shelf + 1;
             shelf = 0;
         }
         int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(info, static_cast<int>(c), &advance, &bearing);
-        Glyph& g = glyphs_[c];
+        stbtt_GetCodepointHMetrics(info, static_cast<int>(codepoints[i]), &advance, &bearing);
+        Glyph& g = glyphs_[codepoints[i]];
         g.advance = advance * scale;
         g.offset = {static_cast<float>(d.xoff), static_cast<float>(d.yoff)};
         g.extent = {static_cast<float>(d.w), static_cast<float>(d.h)};
@@ -253,14 +264,14 @@ void Font::Bake(const void* infoPtr, float scale) {
         g.uvMax = g.uvMin + g.extent;
         x += d.w + 1;
         shelf = std::max(shelf, d.h);
-        baked.emplace_back(c, std::move(d));
     }
     atlasWidth_ = kAtlasWidth;
     atlasHeight_ = 1;
     while (atlasHeight_ < y + shelf + 1) atlasHeight_ *= 2;
     atlas_.assign(static_cast<std::size_t>(atlasWidth_) * atlasHeight_, 0);
-    for (const auto& [c, d] : baked) {
-        const Glyph& g = glyphs_[c];
+    for (std::size_t i = 0; i < codepoints.size(); ++i) {
+        const DistanceGlyph& d = fields[i];
+        const Glyph& g = glyphs_[codepoints[i]];
         const auto left = static_cast<int>(g.uvMin.x), top = static_cast<int>(g.uvMin.y);
         for (int row = 0; row < d.h; ++row)
             std::copy_n(d.pixels.begin() + row * d.w, d.w, atlas_.begin() + (top + row) * atlasWidth_ + left);

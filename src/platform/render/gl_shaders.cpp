@@ -56,7 +56,7 @@ namespace {
     "    float sector = 6.2831853 / 8.0;\n"                                                     \
     "    float a = mod(atan(p.y, p.x) + sector * 0.5, sector) - sector * 0.5;\n"                \
     "    vec2 q = length(p) * vec2(cos(a), sin(a));\n"                                          \
-    "    float tooth = Box(q - vec2(0.8, 0.0), vec2(0.16, 0.12)) - 0.04;\n"                     \
+    "    float tooth = Box(q - vec2(0.8, 0.0), vec2(0.16, 0.17)) - 0.04;\n"                     \
     "    float body = min(length(p) - 0.72, tooth);\n"                                          \
     "    return max(body, 0.3 - length(p));\n"                                                  \
     "}\n"                                                                                       \
