@@ -1,3 +1,5 @@
+#include "platform/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/data/template.h"
-#include "platform/physics/physics.h"
 
 using namespace engine;
 
@@ -17,7 +18,7 @@ namespace {
 constexpr float kStep = 1 / 60.0f;
 
 class Physics : public ::testing::Test {
-protected:
+  protected:
     SceneObject& Box(const std::string& name, Vector3 position, Vector3 size, int layer = 0) {
         SceneObject& o = world.CreateObject(name);
         o.layer = layer;
@@ -34,7 +35,9 @@ protected:
         o.AddComponent<Rigidbody>().SetMass(mass);
         return o;
     }
-    void Simulate(float seconds) { world.Run(static_cast<int>(std::lround(seconds / kStep)), kStep); }
+    void Simulate(float seconds) {
+        world.Run(static_cast<int>(std::lround(seconds / kStep)), kStep);
+    }
     static std::vector<std::string> NamesOf(const std::vector<Collider*>& found) {
         std::vector<std::string> names;
         for (const Collider* c : found) names.push_back(c->gameObject().name);
@@ -47,7 +50,9 @@ protected:
 
 using Names = std::vector<std::string>;
 
-LayerMask Only(int layer) { return {1u << layer}; }
+LayerMask Only(int layer) {
+    return {1u << layer};
+}
 
 TEST_F(Physics, RaycastMissesWhatItDoesNotReachOrSee) {
     Box("Wall", {0, 0, 10}, {4, 4, 1}, 3);
@@ -64,7 +69,8 @@ TEST_F(Physics, RaycastMissesWhatItDoesNotReachOrSee) {
         {"wall's layer not in the mask", {0, 0, 1}, 100, Only(4)},
         {"zero direction", {0, 0, 0}, 100, kAllLayers},
     };
-    for (const Case& c : cases) EXPECT_FALSE(physics.Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_FALSE(physics.Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask)) << c.what;
     EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 9.6f, Only(3)));
 }
 
@@ -86,15 +92,16 @@ TEST_F(Physics, ColliderFollowsItsObjectsScaleRotationAndCenter) {
     room.transform.SetPosition({0, 0, 5});
     room.transform.SetLocalScale({2, 2, 2});
     SceneObject& shelf = world.CreateObject("Shelf", &room);
-    shelf.transform.SetLocalPosition({0, 0, 1});       // world z = 7
+    shelf.transform.SetLocalPosition({0, 0, 1});        // world z = 7
     shelf.transform.SetLocalRotation(Euler(0, 90, 0));  // local +X is world -Z
     auto& box = shelf.AddComponent<BoxCollider>();
-    box.SetCenter({0.5f, 0, 0});     // world z = 6
+    box.SetCenter({0.5f, 0, 0});    // world z = 6
     box.SetSize({1, 0.5f, 0.25f});  // world depth 2: faces at z = 5 and 7
     const auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1}, 50);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.z, 5, 1e-3f);
-    EXPECT_FALSE(physics.Raycast({0, 0.6f, 0}, {0, 0, 1}, 50)) << "half its height, doubled, is 0.5";
+    EXPECT_FALSE(physics.Raycast({0, 0.6f, 0}, {0, 0, 1}, 50))
+        << "half its height, doubled, is 0.5";
 }
 
 TEST_F(Physics, OverlapBoxTurnedFortyFiveDegreesCoversWhatOnlyTheTurnedBoxCovers) {
@@ -102,7 +109,8 @@ TEST_F(Physics, OverlapBoxTurnedFortyFiveDegreesCoversWhatOnlyTheTurnedBoxCovers
     Box("OnXAxis", {1.8f, 0, 0}, {0.2f, 0.2f, 0.2f});
     const Vector3 halfExtents{2, 1, 0.25f};  // long along local X
     // A turn of -45 degrees about Y takes local +X to the world's (1, 0, 1) diagonal.
-    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, halfExtents, Euler(0, -45, 0))), (Names{"OnDiagonal"}));
+    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, halfExtents, Euler(0, -45, 0))),
+              (Names{"OnDiagonal"}));
     EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, halfExtents, kIdentity)), (Names{"OnXAxis"}));
 }
 
@@ -111,8 +119,10 @@ TEST_F(Physics, OverlapsSeeOnlyTheLayersOfTheMask) {
     Box("Person", {0.5f, 0, 0}, {1, 1, 1}, 2);
     Box("Ground", {0, -1, 0}, {10, 1, 10}, 0);
     EXPECT_EQ(NamesOf(physics.OverlapSphere({0, 0, 0}, 3, Only(1))), (Names{"Prop"}));
-    EXPECT_EQ(NamesOf(physics.OverlapSphere({0, 0, 0}, 3, {Only(1).bits | Only(2).bits})), (Names{"Prop", "Person"}));
-    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, {2, 0.2f, 2}, kIdentity, Only(2))), (Names{"Person"}));
+    EXPECT_EQ(NamesOf(physics.OverlapSphere({0, 0, 0}, 3, {Only(1).bits | Only(2).bits})),
+              (Names{"Prop", "Person"}));
+    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, {2, 0.2f, 2}, kIdentity, Only(2))),
+              (Names{"Person"}));
     EXPECT_TRUE(physics.OverlapSphere({0, 0, 0}, 3, Only(7)).empty());
 }
 
@@ -128,7 +138,8 @@ TEST_F(Physics, FallingBodyLandsOnTheFloor) {
     Floor();
     SceneObject& ball = Ball({0, 5, 0});
     Simulate(0.5f);
-    EXPECT_NEAR(ball.transform.Position().y, 5 - 0.5f * 9.81f * 0.25f, 0.1f) << "free fall for half a second";
+    EXPECT_NEAR(ball.transform.Position().y, 5 - 0.5f * 9.81f * 0.25f, 0.1f)
+        << "free fall for half a second";
     Simulate(2.5f);
     EXPECT_NEAR(ball.transform.Position().y, 0.5f, 0.05f) << "resting on the floor's top";
     EXPECT_NEAR(ball.GetComponent<Rigidbody>()->Velocity().y, 0, 0.05f);
@@ -167,7 +178,8 @@ TEST_F(Physics, ForcesChangeVelocityByTheirMode) {
         body.AddForce({6, 0, 0}, c.mode);
         world.Step(kStep);
         EXPECT_NEAR(body.Velocity().x, c.expected.x, 1e-5f) << static_cast<int>(c.mode);
-        EXPECT_NEAR(ball.transform.Position().x, c.expected.x * kStep, 1e-5f) << "then moves for one step";
+        EXPECT_NEAR(ball.transform.Position().x, c.expected.x * kStep, 1e-5f)
+            << "then moves for one step";
         world.Destroy(ball);
         world.Step(0);
     }
@@ -182,7 +194,8 @@ TEST_F(Physics, DisabledColliderIsInvisibleToQueries) {
     collider.SetEnabled(true);
     EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
     prop.SetActive(false);
-    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10)) << "an inactive object's collider is off too";
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10))
+        << "an inactive object's collider is off too";
 }
 
 TEST_F(Physics, TriggersAreSeenOnlyWhenTheSettingSaysSo) {
@@ -234,13 +247,13 @@ TEST_F(Physics, DestroyingAnObjectRemovesItsBody) {
 
 TEST_F(Physics, QueryResultsComeInColliderCreationOrder) {
     std::vector<SceneObject*> props;
-    for (int i = 0; i < 6; ++i) props.push_back(&Box("P" + std::to_string(i), {float(5 - i), 0, 0}, {1, 1, 1}));
+    const Names all{"P0", "P1", "P2", "P3", "P4", "P5"};
+    for (int i = 0; i < 6; ++i) props.push_back(&Box(all[i], {float(5 - i), 0, 0}, {1, 1, 1}));
     // Taking colliders out and back in reorders Bullet's own lists, not the results.
     for (int i : {0, 3, 1}) {
         props[i]->GetComponent<Collider>()->SetEnabled(false);
         props[i]->GetComponent<Collider>()->SetEnabled(true);
     }
-    const Names all{"P0", "P1", "P2", "P3", "P4", "P5"};
     EXPECT_EQ(NamesOf(physics.OverlapSphere({2.5f, 0, 0}, 10)), all);
     EXPECT_EQ(NamesOf(physics.OverlapBox({2.5f, 0, 0}, {4, 1, 1}, kIdentity)), all);
 }
@@ -252,6 +265,23 @@ TEST_F(Physics, MovedFixedColliderIsSeenWhereGameCodePutIt) {
     const auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1}, 20);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.z, 7.9f, 1e-3f);
+}
+
+TEST_F(Physics, RuntimeChangesOfLayerScaleAndSizeReachTheBody) {
+    SceneObject& a = Box("A", {0, 0, 10}, {1, 1, 1}, 1);
+    SceneObject& b = Box("B", {3, 0, 10}, {1, 1, 1}, 1);  // the same shape as A's
+    a.layer = 5;
+    b.transform.SetLocalScale({1, 1, 4});  // B's near face moves from z = 9.5 to 8
+    a.GetComponent<BoxCollider>()->SetSize({1, 1, 3});  // A's to 8.5, and not B's
+    world.Step(kStep);
+    EXPECT_EQ(NamesOf(physics.OverlapSphere({1.5f, 0, 10}, 3, Only(5))), (Names{"A"}));
+    EXPECT_EQ(NamesOf(physics.OverlapSphere({1.5f, 0, 10}, 3, Only(1))), (Names{"B"}));
+    const auto hitA = physics.Raycast({0, 0, 0}, {0, 0, 1}, 20);
+    const auto hitB = physics.Raycast({3, 0, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hitA && hitB);
+    EXPECT_NEAR(hitA->point.z, 8.5f, 1e-3f);
+    EXPECT_NEAR(hitB->point.z, 8, 1e-3f);
+    EXPECT_FALSE(physics.Raycast({3, 0.6f, 0}, {0, 0, 1}, 20)) << "B is still 1 high";
 }
 
 TEST_F(Physics, GameCodeTurningADynamicBodyKeepsTheTurn) {
@@ -295,7 +325,8 @@ TEST_F(Physics, FixedStepsFollowGameTime) {
     world.Step(kStep / 2);
     EXPECT_NEAR(ball.transform.Position().x, 3 * kStep, 1e-5f);
     world.Step(1);
-    EXPECT_NEAR(ball.transform.Position().x, 6 * kStep, 1e-5f) << "a stalled frame runs at most three steps";
+    EXPECT_NEAR(ball.transform.Position().x, 6 * kStep, 1e-5f)
+        << "a stalled frame runs at most three steps";
     Time::SetTimeScale(0);
     world.Step(kStep);
     EXPECT_NEAR(ball.transform.Position().x, 6 * kStep, 1e-5f) << "frozen game time, frozen bodies";
@@ -316,7 +347,8 @@ TEST_F(Physics, ComponentsLoadFromTemplates) {
     EXPECT_FLOAT_EQ(p.GetComponent<Rigidbody>()->Mass(), 70);
     Simulate(2);
     EXPECT_NEAR(p.transform.Position().y, 0.9f, 0.03f);
-    EXPECT_EQ(NamesOf(physics.OverlapSphere(p.transform.Position(), 0.1f, Only(2))), (Names{"Person"}));
+    EXPECT_EQ(NamesOf(physics.OverlapSphere(p.transform.Position(), 0.1f, Only(2))),
+              (Names{"Person"}));
 }
 
 TEST_F(Physics, BadMassIsReportedAndReplaced) {
@@ -327,7 +359,9 @@ TEST_F(Physics, BadMassIsReportedAndReplaced) {
     body.AddForce({2, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(body.Velocity().x, 2, 1e-5f) << "moves as 1 kg";
     EXPECT_FLOAT_EQ(body.Mass(), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "PHYSICS: 'Ball' has a Rigidbody of mass 0; it moves as 1 kg"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "PHYSICS: 'Ball' has a Rigidbody of mass 0; it moves as 1 kg"),
+        1);
 }
 
 TEST_F(Physics, MeshColliderUsesTheBoundsOfItsMeshes) {
@@ -347,7 +381,8 @@ TEST_F(Physics, MeshColliderUsesTheBoundsOfItsMeshes) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, 0.8f, 1e-3f);
     EXPECT_EQ(physics.BodyCount(), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "PHYSICS: 'Lamp' has a MeshCollider but no mesh bounds"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "PHYSICS: 'Lamp' has a MeshCollider but no mesh bounds"),
+              1);
 }
 
 }  // namespace

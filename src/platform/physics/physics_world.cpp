@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "platform/core/log.h"
@@ -27,18 +28,37 @@ Quaternion Quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 enum class Motion { Static, Kinematic, Dynamic };
 
+// A Bullet shape: its kind and its dimensions in metres once the object's scale applies.
+struct ShapeKey {
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    Axis axis = Axis::Y;
+    std::array<float, 3> size{};  // box: half extents; sphere: radius; capsule: radius, cylinder length
+    auto operator<=>(const ShapeKey&) const = default;
+};
+
 // One enabled collider in Bullet. Bullet's user index holds the body's slot in the table.
 struct Body {
     Collider* collider = nullptr;  // null: a free slot; cleared in the collider's OnDisable
     SceneObject* object = nullptr;
     Rigidbody* rigidbody = nullptr;
     ColliderShape local;
-    Pose pose;  // the object's world pose as the body last had it
-    int layer = 0;
+    Pose pose;  // the object's world pose when the body last matched it
+    int watch = -1;  // its entry in the watch list
     std::uint64_t serial = 0;
     Motion motion = Motion::Static;
-    std::unique_ptr<btCollisionShape> shape;
+    bool turns = false;  // Bullet may change the rotation
+    ShapeKey shapeKey;
+    std::shared_ptr<btCollisionShape> shape;  // shared by every body of the same key
     std::unique_ptr<btRigidBody> rigid;
+};
+
+// What the check before each step reads, packed apart from the bodies so that the pass over
+// every body streams little memory.
+struct Watch {
+    SceneObject* object = nullptr;
+    Placement placed;  // the object's placement when the body last matched it
+    int layer = 0;     // the object's layer then
+    int body = -1;
 };
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -47,23 +67,37 @@ bool IsFinite(const ColliderShape& s) {
     return IsFinite(s.center) && IsFinite(s.halfExtents) && std::isfinite(s.radius) && std::isfinite(s.height);
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vector3 scale) {
+ShapeKey KeyFor(const ColliderShape& s, Vector3 scale) {
     const Vector3 k = glm::abs(scale);
     switch (s.kind) {
-        case ColliderShape::Kind::Box:
-            return std::make_unique<btBoxShape>(Bt(glm::max(glm::abs(s.halfExtents) * k, Vector3(kMinExtent))));
+        case ColliderShape::Kind::Box: {
+            const Vector3 half = glm::max(glm::abs(s.halfExtents) * k, Vector3(kMinExtent));
+            return {s.kind, Axis::Y, {half.x, half.y, half.z}};
+        }
         case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(std::fabs(s.radius) * std::max({k.x, k.y, k.z}), kMinExtent));
+            return {s.kind, Axis::Y, {std::max(std::fabs(s.radius) * std::max({k.x, k.y, k.z}), kMinExtent), 0, 0}};
         case ColliderShape::Kind::Capsule:
             break;
     }
     const int along = static_cast<int>(s.axis);
     const float across = std::max(k[(along + 1) % 3], k[(along + 2) % 3]);
     const float radius = std::max(std::fabs(s.radius) * across, kMinExtent);
-    const float cylinder = std::max(std::fabs(s.height) * k[along] - 2 * radius, 0.0f);
-    if (s.axis == Axis::X) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-    if (s.axis == Axis::Z) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-    return std::make_unique<btCapsuleShape>(radius, cylinder);
+    return {s.kind, s.axis, {radius, std::max(std::fabs(s.height) * k[along] - 2 * radius, 0.0f), 0}};
+}
+
+std::shared_ptr<btCollisionShape> Build(const ShapeKey& key) {
+    const auto& [a, b, c] = key.size;
+    switch (key.kind) {
+        case ColliderShape::Kind::Box:
+            return std::make_shared<btBoxShape>(btVector3(a, b, c));
+        case ColliderShape::Kind::Sphere:
+            return std::make_shared<btSphereShape>(a);
+        case ColliderShape::Kind::Capsule:
+            break;
+    }
+    if (key.axis == Axis::X) return std::make_shared<btCapsuleShapeX>(a, b);
+    if (key.axis == Axis::Z) return std::make_shared<btCapsuleShapeZ>(a, b);
+    return std::make_shared<btCapsuleShape>(a, b);
 }
 
 btTransform BodyTransform(const Body& b) {
@@ -139,11 +173,13 @@ struct PhysicsWorld::Impl {
     int NewBody();
     Rigidbody* FreeRigidbodyOn(const SceneObject& object) const;
     void Reshape(Body& b);
+    void ReleaseShape(Body& b);
     void Configure(Body& b);
     void ConfigureMotion(Body& b);
     void Insert(Body& b);
     void Reinsert(Body& b);
     void Moved(Body& b, const Pose& pose);
+    void PullPose(Body& b);
     void PushMovedPoses();
     int TakeSteps(float delta);
     void PullMovedBodies();
@@ -156,7 +192,9 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     NoFixedPairs pairFilter;
     btCollisionObject query;  // the shape of the overlap query being run
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes;
     std::vector<Body> bodies;
+    std::vector<Watch> watched;  // one per body, in no particular order
     std::vector<int> freeBodies;
     std::vector<int> moving;  // dynamic bodies, in the order they became dynamic
     std::array<std::uint32_t, 32> layerMasks;
@@ -200,14 +238,27 @@ Rigidbody* PhysicsWorld::Impl::FreeRigidbodyOn(const SceneObject& object) const 
 }
 
 void PhysicsWorld::Impl::Reshape(Body& b) {
-    std::unique_ptr<btCollisionShape> old = std::move(b.shape);
-    b.shape = MakeShape(b.local, b.pose.scale);
-    b.rigid->setCollisionShape(b.shape.get());
+    const ShapeKey key = KeyFor(b.local, b.pose.scale);
+    if (b.shape && key == b.shapeKey) return;
+    ReleaseShape(b);
+    std::weak_ptr<btCollisionShape>& kept = shapes[key];
+    b.shape = kept.lock();
+    if (!b.shape) {
+        b.shape = Build(key);
+        kept = b.shape;
+    }
+    b.shapeKey = key;
+    if (b.rigid) b.rigid->setCollisionShape(b.shape.get());
+}
+
+void PhysicsWorld::Impl::ReleaseShape(Body& b) {
+    if (b.shape && b.shape.use_count() == 1) shapes.erase(b.shapeKey);
+    b.shape.reset();
 }
 
 void PhysicsWorld::Impl::Configure(Body& b) {
     btRigidBody& r = *b.rigid;
-    b.layer = LayerOf(*b.object);
+    watched[b.watch].layer = LayerOf(*b.object);
     r.setFriction(b.collider->Friction());
     r.setRestitution(b.collider->Bounciness());
     ConfigureMotion(b);
@@ -242,7 +293,8 @@ void PhysicsWorld::Impl::ConfigureMotion(Body& b) {
     const bool gravity = rb && rb->UseGravity();
     r.setFlags(gravity ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     r.setGravity(gravity ? dynamics.getGravity() : btVector3(0, 0, 0));
-    r.setAngularFactor(rb && rb->FreezeRotation() ? 0.0f : 1.0f);
+    b.turns = b.motion == Motion::Dynamic && !rb->FreezeRotation();
+    r.setAngularFactor(b.turns ? 1.0f : 0.0f);
     r.setDamping(rb ? DragToDamping(rb->Drag(), fixedStep) : 0, 0);
     r.updateInertiaTensor();
     if (b.motion != Motion::Dynamic) {
@@ -258,7 +310,8 @@ void PhysicsWorld::Impl::ConfigureMotion(Body& b) {
 }
 
 void PhysicsWorld::Impl::Insert(Body& b) {
-    dynamics.addRigidBody(b.rigid.get(), static_cast<int>(1u << b.layer), static_cast<int>(layerMasks[b.layer]));
+    const int layer = watched[b.watch].layer;
+    dynamics.addRigidBody(b.rigid.get(), static_cast<int>(1u << layer), static_cast<int>(layerMasks[layer]));
 }
 
 void PhysicsWorld::Impl::Reinsert(Body& b) {
@@ -279,7 +332,7 @@ void PhysicsWorld::Impl::Reinsert(Body& b) {
 void PhysicsWorld::Impl::Moved(Body& b, const Pose& pose) {
     const bool rescaled = pose.scale != b.pose.scale;
     b.pose = pose;
-    if (rescaled || b.object->layer != b.layer) {
+    if (rescaled || b.object->layer != watched[b.watch].layer) {
         Reinsert(b);
         return;
     }
@@ -295,12 +348,19 @@ void PhysicsWorld::Impl::Moved(Body& b, const Pose& pose) {
 }
 
 void PhysicsWorld::Impl::PushMovedPoses() {
+    constexpr std::size_t kAhead = 8;  // objects lie scattered in memory: ask for them early
     poses.Clear();
-    for (Body& b : bodies) {
-        if (!b.collider) continue;
-        const Pose pose = poses.Of(*b.object);
-        if (pose == b.pose && b.object->layer == b.layer) continue;
-        Moved(b, pose);
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        if (i + kAhead < watched.size()) {
+            const SceneObject* next = watched[i + kAhead].object;
+            __builtin_prefetch(&next->transform);
+            __builtin_prefetch(&next->Children());
+        }
+        Watch& w = watched[i];
+        const Placement now = poses.PlacementOf(*w.object);
+        if (now == w.placed && w.object->layer == w.layer) continue;
+        w.placed = now;
+        Moved(bodies[w.body], poses.Of(*w.object));
     }
 }
 
@@ -318,13 +378,18 @@ int PhysicsWorld::Impl::TakeSteps(float delta) {
 
 void PhysicsWorld::Impl::PullMovedBodies() {
     poses.Clear();
-    for (int id : moving) {
-        Body& b = bodies[id];
-        const btTransform& t = b.rigid->getWorldTransform();
-        const Quaternion rotation = Quat(t.getRotation());
-        const Vector3 position = Vec(t.getOrigin()) - rotation * (b.local.center * b.pose.scale);
-        b.pose = poses.Place(*b.object, position, rotation);
-    }
+    for (int id : moving) PullPose(bodies[id]);
+}
+
+// The pose kept is the body's, not the object's as read back: the placement tells moves apart.
+void PhysicsWorld::Impl::PullPose(Body& b) {
+    const btTransform& t = b.rigid->getWorldTransform();
+    if (b.turns) b.pose.rotation = Quat(t.getRotation());
+    b.pose.position = Vec(t.getOrigin());
+    if (b.local.center != Vec3::zero) b.pose.position -= b.pose.rotation * (b.local.center * b.pose.scale);
+    poses.SetPosition(*b.object, b.pose.position);
+    if (b.turns) poses.SetRotation(*b.object, b.pose.rotation);
+    watched[b.watch].placed = poses.PlacementOf(*b.object);
 }
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask,
@@ -404,7 +469,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     impl_->dynamics.rayTest(from, to, ray);
     if (!ray.hasHit()) return std::nullopt;
     return RaycastHit{.point = Vec(ray.m_hitPointWorld),
-                      .normal = Normalized(Vec(ray.m_hitNormalWorld)),
+                      .normal = Vec(ray.m_hitNormalWorld),
                       .distance = ray.m_closestHitFraction * reach,
                       .collider = impl_->bodies[ray.m_collisionObject->getUserIndex()].collider};
 }
@@ -448,9 +513,11 @@ void PhysicsWorld::Add(Collider& collider) {
     b.serial = collider.Serial();
     w.poses.Clear();
     b.pose = w.poses.Of(*b.object);
-    b.shape = MakeShape(b.local, b.pose.scale);
+    w.Reshape(b);
     b.rigid = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, b.shape.get()));
     b.rigid->setUserIndex(id);
+    b.watch = static_cast<int>(w.watched.size());
+    w.watched.push_back({.object = b.object, .placed = w.poses.PlacementOf(*b.object), .body = id});
     collider.body_ = id;
     b.rigidbody = w.FreeRigidbodyOn(*b.object);
     if (b.rigidbody) b.rigidbody->body_ = id;
@@ -467,7 +534,11 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (b.rigidbody) b.rigidbody->body_ = -1;
     w.dynamics.removeRigidBody(b.rigid.get());
     std::erase(w.moving, id);
+    w.watched[b.watch] = w.watched.back();
+    w.bodies[w.watched[b.watch].body].watch = b.watch;
+    w.watched.pop_back();
     b.rigid.reset();
+    w.ReleaseShape(b);
     b = Body{};
     w.freeBodies.push_back(id);
     collider.body_ = -1;

@@ -1,11 +1,23 @@
 #include "platform/physics/world_pose.h"
 
+#include <bit>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
 namespace engine {
+namespace {
+// Tells frames apart by their bits; a key is never 0, which stands for the root.
+std::uint64_t KeyOf(const glm::mat3& linear, Vector3 origin) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    auto mix = [&](float f) { h = (h ^ std::bit_cast<std::uint32_t>(f)) * 0x100000001b3ULL; };
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) mix(linear[c][r]);
+    for (int i = 0; i < 3; ++i) mix(origin[i]);
+    return h | 1;
+}
+}  // namespace
 
 WorldPoses::Frame WorldPoses::FrameOf(const SceneObject& object) {
     const Transform& t = object.transform;
@@ -20,6 +32,7 @@ WorldPoses::Frame WorldPoses::FrameOf(const SceneObject& object) {
     f.origin = parent.linear * t.LocalPosition() + parent.origin;
     f.rotation = parent.rotation * t.LocalRotation();
     f.scale = parent.scale * t.LocalScale();
+    f.key = KeyOf(f.linear, f.origin);
     return f;
 }
 
@@ -31,6 +44,11 @@ const WorldPoses::Frame& WorldPoses::ParentFrame(const SceneObject& object) {
     return frame_;
 }
 
+Placement WorldPoses::PlacementOf(const SceneObject& object) {
+    const Transform& t = object.transform;
+    return {t.LocalPosition(), t.LocalRotation(), t.LocalScale(), object.Parent() ? ParentFrame(object).key : 0};
+}
+
 Pose WorldPoses::Of(const SceneObject& object) {
     const Transform& t = object.transform;
     if (!object.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
@@ -38,23 +56,25 @@ Pose WorldPoses::Of(const SceneObject& object) {
     return {p.linear * t.LocalPosition() + p.origin, p.rotation * t.LocalRotation(), p.scale * t.LocalScale()};
 }
 
-Pose WorldPoses::Place(SceneObject& object, Vector3 position, Quaternion rotation) {
+void WorldPoses::SetPosition(SceneObject& object, Vector3 position) {
     Transform& t = object.transform;
-    if (!object.Parent()) {
+    if (!object.Parent())
         t.SetLocalPosition(position);
-        t.SetLocalRotation(rotation);
-    } else if (const Frame& p = ParentFrame(object); p.invertible) {
+    else if (const Frame& p = ParentFrame(object); p.invertible)
         t.SetLocalPosition(p.inverse * (position - p.origin));
-        t.SetLocalRotation(glm::inverse(p.rotation) * rotation);
-    } else {
+    else
         t.SetPosition(position);  // a parent scaled to nothing: the transform's own rules apply
-        t.SetRotation(rotation);
-    }
     Forget(object);
-    return Of(object);
+}
+
+void WorldPoses::SetRotation(SceneObject& object, Quaternion rotation) {
+    Transform& t = object.transform;
+    t.SetLocalRotation(object.Parent() ? glm::inverse(ParentFrame(object).rotation) * rotation : rotation);
+    Forget(object);
 }
 
 void WorldPoses::Forget(const SceneObject& moved) {
+    if (moved.Children().empty()) return;
     for (const SceneObject* p = parent_; p; p = p->Parent()) {
         if (p == &moved) {
             parent_ = nullptr;

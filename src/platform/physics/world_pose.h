@@ -1,8 +1,11 @@
 #pragma once
 // World poses of scene objects as the physics world reads and writes them once per step. The
-// transform answers each query by walking up the parents; here the parent's frame is kept
-// between consecutive objects, because siblings (the props of a room) come one after another.
-// Internal to the physics module; a cached frame is valid only until the scene changes.
+// transform answers each query by walking up the parents; here the frame of the last parent seen
+// is kept, because siblings (the props of a room) come one after another, and an object's
+// placement (its local values and a key of its parent's frame) tells cheaply whether it moved.
+// Internal to the physics module; the kept frame is valid only until game code runs again.
+
+#include <cstdint>
 
 #include <glm/mat3x3.hpp>
 
@@ -15,15 +18,26 @@ struct Pose {
     Vector3 position{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1, 1, 1};  // lossy world scale
-    bool operator==(const Pose&) const = default;
+};
+
+/// What an object's world pose is made of; equal placements give equal poses.
+struct Placement {
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1, 1, 1};
+    std::uint64_t parentFrame = 0;  // 0 at the root
+    bool operator==(const Placement&) const = default;
 };
 
 class WorldPoses {
 public:
+    Placement PlacementOf(const SceneObject& object);
     /// The world pose of `object`.
     Pose Of(const SceneObject& object);
-    /// Gives `object` this world position and rotation; returns its pose as read back.
-    Pose Place(SceneObject& object, Vector3 position, Quaternion rotation);
+    /// Moves `object` to a world position, keeping its rotation.
+    void SetPosition(SceneObject& object, Vector3 position);
+    /// Turns `object` to a world rotation, keeping its position.
+    void SetRotation(SceneObject& object, Quaternion rotation);
     /// Forgets the kept frame; call whenever game code may have moved objects since.
     void Clear() { parent_ = nullptr; }
 
@@ -36,6 +50,7 @@ private:
         Vector3 origin{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};
         Vector3 scale{1, 1, 1};
+        std::uint64_t key = 0;
     };
     static Frame FrameOf(const SceneObject& object);
     const Frame& ParentFrame(const SceneObject& object);
