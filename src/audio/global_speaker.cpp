@@ -1,5 +1,7 @@
 #include "audio/global_speaker.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 
 namespace AppAudio {
@@ -23,12 +25,12 @@ void GlobalSpeaker::Awake() {
 
 void GlobalSpeaker::Init() { cam = engine::Camera::Main(); }
 
-void GlobalSpeaker::UIClick() { ui->PlayOneShot(soundsData.uiClick.ptr); }
+void GlobalSpeaker::UIClick() { OneShot(ui, "ui", soundsData.uiClick.ptr, 1); }
 
-void GlobalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip) { sounds->PlayOneShot(audioClip, 1); }
+void GlobalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip) { OneShot(sounds, "sounds", audioClip, 1); }
 
 void GlobalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip, float volume) {
-    sounds->PlayOneShot(audioClip, volume);
+    OneShot(sounds, "sounds", audioClip, volume);
 }
 
 void GlobalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip, engine::Vector3 soundPos) {
@@ -41,9 +43,22 @@ void GlobalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip, engine::Vector
         return;
     }
     const float d = glm::distance(cam->transform().Position(), soundPos);
-    sounds->PlayOneShot(audioClip, soundDistCurve.Evaluate(d) * volume);
+    OneShot(sounds, "sounds", audioClip, soundDistCurve.Evaluate(d) * volume);
 }
 
-void GlobalSpeaker::UIPlayOneShot(const engine::ClipPtr& audioClip) { ui->PlayOneShot(audioClip, 1); }
+void GlobalSpeaker::UIPlayOneShot(const engine::ClipPtr& audioClip) { UIPlayOneShot(audioClip, 1); }
+
+void GlobalSpeaker::UIPlayOneShot(const engine::ClipPtr& audioClip, float volume) { OneShot(ui, "ui", audioClip, volume); }
+
+void GlobalSpeaker::OneShot(const engine::Ref<engine::AudioSource>& source, const char* name,
+                            const engine::ClipPtr& clip, float volume) {
+    if (source) {
+        source->PlayOneShot(clip, volume);
+        return;
+    }
+    if (std::ranges::find(reportedMissing_, name) != reportedMissing_.end()) return;
+    reportedMissing_.emplace_back(name);
+    engine::Log::Error("GlobalSpeaker '" + gameObject().Path() + "' has no '" + name + "' source; its sounds are silent");
+}
 
 }  // namespace AppAudio

@@ -3,6 +3,7 @@
 // sounds (and one spare). Gameplay fires one-shots on them; world sounds can fade with their
 // distance from the main camera through an editor-set curve.
 
+#include <string>
 #include <vector>
 
 #include "foundation/singleton.h"
@@ -50,11 +51,18 @@ class GlobalSpeaker : public Singleton<GlobalSpeaker> {
     void PlayOneShot(const engine::ClipPtr& audioClip, engine::Vector3 soundPos);
     void PlayOneShot(const engine::ClipPtr& audioClip, engine::Vector3 soundPos, float volume);
     void UIPlayOneShot(const engine::ClipPtr& audioClip);
+    /// A one-shot on `ui` at `volume` (0..1) times the source's volume.
+    void UIPlayOneShot(const engine::ClipPtr& audioClip, float volume);
 
 private:
+    // A source left unset in the scene plays nothing; one error line names it.
+    void OneShot(const engine::Ref<engine::AudioSource>& source, const char* name,
+                 const engine::ClipPtr& clip, float volume);
+
     engine::AnimationCurve soundDistCurve;
     engine::Ref<engine::Camera> cam;
     std::vector<DelaySpeak> delaySpeaks;
+    std::vector<std::string> reportedMissing_;
 };
 
 }  // namespace AppAudio

@@ -4,6 +4,7 @@
 #include "platform/tween/tween.h"
 #include "ui/ui_finish.h"
 #include "ui/ui_game_play.h"
+#include "ui/ui_timer.h"
 
 namespace GameUI {
 

@@ -12,6 +12,7 @@ namespace GameUI {
 
 class UIGamePlay;
 class UIFinish;
+class UITimer;
 
 class UIManager : public Singleton<UIManager> {
     GW_COMPONENT(UIManager, "GameUI.UIManager")
@@ -21,7 +22,7 @@ class UIManager : public Singleton<UIManager> {
     engine::Ref<UIPanel> menu;
     engine::Ref<UIFinish> finishPanel;
     /// The countdown popup.
-    engine::Ref<UIPopupPanel> timer;
+    engine::Ref<UITimer> timer;
     engine::Ref<UIPanel> settingPanel;
     /// Kept for a money display; nothing writes it.
     engine::Ref<engine::ScreenText> money;

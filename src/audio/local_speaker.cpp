@@ -1,0 +1,21 @@
+#include "audio/local_speaker.h"
+
+#include "platform/core/random.h"
+
+namespace AppAudio {
+
+GW_REGISTER_COMPONENT(LocalSpeaker);
+
+void LocalSpeaker::Describe(engine::Fields& f) { f.Add("audioSource", audioSource); }
+
+void LocalSpeaker::Awake() { RegisterMethod("RandomPitch", [this] { RandomPitch(); }); }
+
+void LocalSpeaker::RandomPitch() { audioSource->pitch = engine::Random::Range(0.9f, 1.1f); }
+
+void LocalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip) { PlayOneShot(audioClip, 1); }
+
+void LocalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip, float volume) {
+    audioSource->PlayOneShot(audioClip, volume);
+}
+
+}  // namespace AppAudio

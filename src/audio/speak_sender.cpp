@@ -1,0 +1,27 @@
+#include "audio/speak_sender.h"
+
+#include "audio/global_speaker.h"
+#include "platform/input/method_binding.h"
+
+namespace AppAudio {
+
+GW_REGISTER_COMPONENT(SpeakSender);
+
+void SpeakSender::Describe(engine::Fields& f) { f.Add("speaker", speaker).Add("clip", clip); }
+
+void SpeakSender::Awake() {
+    RegisterMethod("Speak", [this] { Speak(); });
+    engine::Methods<float>::Register(*this, "Speak", [this](float v) { Speak(v); });
+}
+
+void SpeakSender::Speak() { Speak(1); }
+
+void SpeakSender::Speak(float value) {
+    GlobalSpeaker& global = GlobalSpeaker::Instance();
+    switch (speaker) {
+        case Speaker::SFX: global.PlayOneShot(clip.ptr, value); break;
+        case Speaker::UI: global.UIPlayOneShot(clip.ptr, value); break;
+    }
+}
+
+}  // namespace AppAudio

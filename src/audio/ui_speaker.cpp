@@ -1,0 +1,23 @@
+#include "audio/ui_speaker.h"
+
+#include "audio/global_speaker.h"
+#include "audio/vibrate_manager.h"
+#include "platform/ui/button.h"
+
+namespace AppAudio {
+
+GW_REGISTER_COMPONENT(UISpeaker);
+
+void UISpeaker::Describe(engine::Fields& f) { f.Add("speakElement", speakElement); }
+
+void UISpeaker::Start() {
+    if (speakElement != SpeakElement::Button) return;
+    if (engine::Button* button = GetComponent<engine::Button>()) button->OnClicked.Add(this, &UISpeaker::OnClick);
+}
+
+void UISpeaker::OnClick() {
+    GlobalSpeaker::Instance().UIClick();
+    VibrateManager::Instance().Vibrate(0);
+}
+
+}  // namespace AppAudio
