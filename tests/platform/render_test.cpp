@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/window.h"
 #include "platform/core/log.h"
@@ -340,6 +343,18 @@ TEST(RenderBatching, WithoutACameraOnlyTheBackgroundAndScreenDraw) {
     EXPECT_EQ(r.Stats().uiQuads, 1);
     world.Step(0.016f);
     EXPECT_EQ(r.Stats().uiQuads, 0) << "screen quads last one frame";
+}
+
+TEST(RenderBatching, PlacementsDrawOneInstanceEachInsteadOfTheTransform) {
+    World world;
+    AddCamera(world, {0, 0, -10}, {0, 0, 0});
+    MeshRenderer& leaves = AddProp(world, "sphere", {0, 0, -40});  // its own place is out of view
+    for (float x : {-1.0f, 0.0f, 1.0f}) leaves.placements.push_back(glm::translate(Matrix4(1), Vector3(x, 0, 0)));
+    world.Step(0.016f);
+    EXPECT_EQ(world.Get<Renderer>().Stats().instances, 3);
+    leaves.placements.clear();
+    world.Step(0.016f);
+    EXPECT_EQ(world.Get<Renderer>().Stats().instances, 0);
 }
 
 TEST(RenderBatching, GlassDrawsBackToFrontInRunsOfOneMesh) {

@@ -111,8 +111,15 @@ void FrameBuilder::Append(std::vector<MeshBatch>& batches, std::unordered_map<co
 
 void FrameBuilder::Add(const MeshRenderer& r) {
     if (!frame_.view.hasCamera || !r.mesh || r.mesh->TriangleCount() == 0) return;
+    if (r.placements.empty()) {
+        AddInstance(r, {r.transform().LocalToWorld(), r.color, r.emission});
+        return;
+    }
+    for (const Matrix4& placement : r.placements) AddInstance(r, {placement, r.color, r.emission});
+}
+
+void FrameBuilder::AddInstance(const MeshRenderer& r, const MeshInstance& instance) {
     const std::shared_ptr<const Mesh> mesh = r.mesh.ptr;
-    const MeshInstance instance{r.transform().LocalToWorld(), r.color, r.emission};
     const Vector3 centre = 0.5f * (mesh->BoundsMin() + mesh->BoundsMax());
     const Sphere sphere{Vector3(instance.model * Vector4(centre, 1)),
                         0.5f * glm::length(mesh->BoundsMax() - mesh->BoundsMin()) * MaxScale(instance.model)};

@@ -49,6 +49,7 @@ private:
         std::shared_ptr<const Mesh> mesh;
         MeshInstance instance;
     };
+    void AddInstance(const MeshRenderer& renderer, const MeshInstance& instance);
     void FitShadowMap(float distance);
     bool InView(const Sphere& s) const;
     bool InShadowVolume(const Sphere& s) const;

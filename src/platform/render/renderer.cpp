@@ -63,14 +63,7 @@ void Renderer::Render() {
 }
 
 void Renderer::CollectScene(FrameBuilder& build) {
-    Camera* main = nullptr;
-    for (Camera* camera : world_.FindAll<Camera>()) {
-        if (camera->main) {
-            main = camera;
-            break;
-        }
-    }
-    build.SetView(main);
+    build.SetView(Camera::Main());
     build.SetLight(world_.FindFirst<DirectionalLight>());
     for (const MeshRenderer* r : world_.FindAll<MeshRenderer>()) build.Add(*r);
     for (const LineRenderer* r : world_.FindAll<LineRenderer>()) build.Add(*r);
