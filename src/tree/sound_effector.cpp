@@ -12,12 +12,27 @@ GW_TWEEN_FIELD(VolumeProperty, engine::AudioSource, volume);
 
 GW_REGISTER_COMPONENT(SoundEffector);
 
+// A newer dip drops the return of an older one that has not begun: otherwise a long dip
+// started just before a short one would bring the sound back after the short one had ended,
+// and a fade to silence right after entering VacuumProcess would be undone.
 void SoundEffector::DempSound(float delay) {
     AudioSource* source = _audioSource.Get();
     if (!source) return;
     const float h = delay * 0.5f;
-    TweenChain().Pitch(*source, dempPitch, h, Ease::Smooth).Delay(h).Pitch(*source, defaultPitch, h, Ease::Smooth);
-    TweenChain().Volume(*source, dempVolume, h, Ease::Smooth).Delay(h).Volume(*source, defaultVolume, h, Ease::Smooth);
+    const std::uint32_t dip = ++_dips;
+    const float pitch = defaultPitch;
+    const float volume = defaultVolume;
+    Tween::Pitch(*source, dempPitch, h, Ease::Smooth);
+    Tween::Volume(*source, dempVolume, h, Ease::Smooth).Join().Then([self = Ref<SoundEffector>(this), dip, pitch, volume, h] {
+        if (self && self->_dips == dip) self->Rest(pitch, volume, h);
+    });
+}
+
+void SoundEffector::Rest(float pitch, float volume, float seconds) {
+    AudioSource* source = _audioSource.Get();
+    if (!source) return;
+    Tween::Pitch(*source, pitch, seconds, Ease::Smooth);
+    Tween::Volume(*source, volume, seconds, Ease::Smooth);
 }
 
 void SoundEffector::Play(bool value) {

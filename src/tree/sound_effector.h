@@ -2,6 +2,8 @@
 // The tree's continuous suction sound: switches its audio source on and off and dips it, the
 // pitch and the volume gliding to damped levels and back. The levels come from the template.
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/data/component_types.h"
 
@@ -19,11 +21,16 @@ class SoundEffector : public engine::Component {
     engine::Ref<engine::AudioSource> _audioSource;  ///< the suction sound; editor-set
 
     /// One dip of `delay` seconds: down over the first half, back to the rest levels read now
-    /// over the second.
+    /// over the second (unless a newer dip has begun by then).
     void DempSound(float delay);
     /// Switches the audio source on (it plays its clip) or off.
     void Play(bool value);
 
     void Start() override;
     void Describe(engine::Fields& f) override;
+
+private:
+    void Rest(float pitch, float volume, float seconds);
+
+    std::uint32_t _dips = 0;  // dips begun; only the latest one returns to its rest levels
 };

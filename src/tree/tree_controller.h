@@ -114,16 +114,24 @@ public:
     void Describe(engine::Fields& f) override;
 
 private:
+    void EnterVacuumProcess();
+    void EnterMove();
+    void EnterIdle();
+    void SetInputEnabled(bool enabled);
+    bool HasMovementParts();
     void Move(float speed);
     void Steer(float speed);
+    void PlaceHead();
+    void DrawBody();
     void FollowTrail();
+    void RecordModelPositions();
     void Vacuum();
     void Whosh(Prop& prop);
+    void AddToRoomScore(int points);
     void ShowScore(const Prop& prop);
+    void PlayWhoshSound();
     void Panic();
-    void RecordModelPositions();
     engine::Sequence Unvacuum(float time, std::function<void()> vacuumComplete);
-    bool HasMovementParts();
 
     bool _ready = false;  // every part the movement step needs was there before the first frame
 };

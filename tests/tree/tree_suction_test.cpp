@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/synth.h"
+#include "support/game_fixture.h"
+#include "tree/tree_rig.h"
+
+using namespace engine;
+using namespace tree_rig;
+
+namespace {
+
+// The suction box's centre while the tree stands at the start of its path facing +z.
+constexpr Vector3 kInTheBox{0, 0, 1.5f};
+
+class TreeSuctionTest : public GameFixture {
+protected:
+    void SetUp() override {
+        level = BuildLevel(world);
+        tree = SpawnTree(world);
+        tree.controller->InitPath(StraightPath(world, 400), {});
+        tree.controller->SetSpaceBorder(5);
+    }
+    TreeController& Controller() { return *tree.controller; }
+    std::vector<Prop*> Swallowed() {
+        std::vector<Prop*> props;
+        for (const Ref<Prop>& p : Controller().VacuumPropList()) props.push_back(p.Get());
+        return props;
+    }
+    // Floating texts showing `text`, each with its colour.
+    std::vector<Color> TextsReading(const std::string& text) {
+        std::vector<Color> found;
+        for (WorldText* t : world.FindAll<WorldText>())
+            if (t->text == text) found.push_back(t->color);
+        return found;
+    }
+
+    Level level;
+    Tree tree;
+};
+
+TEST_F(TreeSuctionTest, TwoPropsInTheBoxAreBothSwallowedInOneFrameInQueryOrder) {
+    Prop& first = SpawnProp(world, kInTheBox + Vector3{0.3f, 0, 0}, 10);
+    Prop& second = SpawnProp(world, kInTheBox + Vector3{-0.3f, 0, 0.2f}, 5);
+    Prop& outside = SpawnProp(world, {0, 0, 30}, 100);
+    Controller().SetState(TreeState::Move);
+    Step();
+    EXPECT_EQ(Swallowed(), (std::vector<Prop*>{&first, &second}));
+    EXPECT_EQ(level.room->Score(), 15);
+    EXPECT_EQ(level.scoreText->text, "15");
+    EXPECT_FALSE(first.activ);
+    EXPECT_FALSE(second.activ);
+    EXPECT_TRUE(outside.activ);
+}
+
+TEST_F(TreeSuctionTest, ASwallowedPropIsNotFoundAgain) {
+    Prop& prop = SpawnProp(world, kInTheBox, 7);
+    Controller().SetState(TreeState::Move);
+    Step();
+    ASSERT_EQ(Swallowed(), std::vector<Prop*>{&prop});
+    Simulate(0.5f);  // the prop rides in the head, inside the box
+    EXPECT_EQ(Swallowed(), std::vector<Prop*>{&prop});
+    EXPECT_EQ(level.room->Score(), 7);
+}
+
+TEST_F(TreeSuctionTest, APropWorthFifteenScoresShowsItsTextAndEndsLastInTheList) {
+    Prop& earlier = SpawnProp(world, kInTheBox, 3);
+    Controller().SetState(TreeState::Move);
+    Step();
+    level.sounds->Stop();
+    const Color red{1, 0, 0, 1};
+    Prop& prop = SpawnProp(world, tree.head->transform.Position() + kInTheBox, 15, red);
+    const Vector3 propAt = prop.transform().Position();
+    Step();
+    EXPECT_EQ(level.room->Score(), 18);
+    EXPECT_EQ(Swallowed(), (std::vector<Prop*>{&earlier, &prop}));
+    EXPECT_EQ(TextsReading("15"), std::vector<Color>{red});
+    WorldText* text = nullptr;
+    for (WorldText* t : world.FindAll<WorldText>())
+        if (t->text == "15") text = t;
+    ASSERT_TRUE(text);
+    EXPECT_LT(glm::distance(text->transform().Position(), propAt), 5.01f) << "it rises from where the prop stood";
+
+    bool whooshed = false;
+    for (const OneShot& shot : level.sounds->Player().OneShots())
+        whooshed = whooshed || shot.clip == Synth::GameClips().Find("whoosh");
+    EXPECT_TRUE(whooshed) << "a whoosh clip plays on the speaker";
+}
+
+TEST_F(TreeSuctionTest, TheHeadSquashesAfterASwallow) {
+    SpawnProp(world, kInTheBox, 1);
+    Controller().SetState(TreeState::Move);
+    Step();
+    const Transform& head = tree.head->transform;
+    Simulate(0.1f);
+    EXPECT_NEAR(head.LocalScale().x, 1.3f, 0.05f);
+    EXPECT_NEAR(head.LocalScale().z, 0.8f, 0.05f);
+    Simulate(0.1f);
+    EXPECT_NEAR(head.LocalScale().x, 0.8f, 0.05f);
+    EXPECT_NEAR(head.LocalScale().z, 1.2f, 0.05f);
+    Simulate(0.15f);
+    EXPECT_FLOAT_EQ(head.LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(head.LocalScale().z, 1);
+}
+
+TEST_F(TreeSuctionTest, NothingIsSwallowedOutsideMove) {
+    SpawnProp(world, kInTheBox, 4);
+    Step(3);
+    Controller().SetState(TreeState::VacuumProcess);
+    Step(3);
+    EXPECT_TRUE(Swallowed().empty());
+    EXPECT_EQ(level.room->Score(), 0);
+}
+
+TEST_F(TreeSuctionTest, WhoshWaveRestartsTheFirstFollowerPastNineTenthsOfItsRun) {
+    using D = SplineDirection;
+    struct Case {
+        const char* name;
+        D direction[3];
+        double percent[3];
+        double expected[3];
+    };
+    const double nearEnd = 0.9f, nearStart = 0.1f;  // the single-precision thresholds themselves
+    const Case cases[] = {
+        {"only the 2nd and 3rd past nine tenths", {D::Forward, D::Forward, D::Forward},
+         {0.5, 0.95, 0.97}, {0.5, 0.0, 0.97}},
+        {"all mid-run", {D::Forward, D::Forward, D::Forward}, {0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}},
+        {"backward, near the beginning", {D::Backward, D::Backward, D::Backward},
+         {0.5, 0.05, 0.02}, {0.5, 1.0, 0.02}},
+        {"the far end counts only in the direction of travel", {D::Backward, D::Forward, D::Forward},
+         {0.95, 0.05, 0.93}, {0.95, 0.05, 0.0}},
+        {"the thresholds are strict", {D::Forward, D::Backward, D::Forward},
+         {nearEnd, nearStart, nearEnd}, {nearEnd, nearStart, nearEnd}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            tree.whoosh[i]->SetDirection(c.direction[i]);
+            tree.whoosh[i]->SetPercent(c.percent[i]);
+        }
+        Controller().WhoshWave();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(tree.whoosh[i]->Percent(), c.expected[i]) << c.name << ", follower " << i;
+    }
+}
+
+TEST_F(TreeSuctionTest, AWhooshReachingTheBeginningPulsesTheTail) {
+    Step();  // wires the followers
+    tree.whoosh[0]->SetPercent(0.05);
+    tree.whoosh[0]->SetFollowSpeed(100);
+    Step();  // arrives at the beginning
+    Simulate(0.1f);
+    const Vector3 scale = tree.tail->transform.LocalScale();
+    EXPECT_NEAR(scale.x, 1.1f, 0.03f);
+    EXPECT_NEAR(scale.y, 0.9f, 0.03f);
+    Simulate(0.5f);
+    EXPECT_FLOAT_EQ(tree.tail->transform.LocalScale().y, 1);
+}
+
+}  // namespace
