@@ -98,6 +98,17 @@ void BuildScene(World& world) {
     auto& body = tube.AddComponent<MeshRenderer>();
     body.SetMesh(std::make_shared<Mesh>(CurvedTube(40, 16, 0.45f)));
     body.color = Color::Hex(0x6ab04c);
+    // Leaves on the tube, as repeats along the tree's body are drawn: one renderer, many placements.
+    auto& leaves = world.CreateObject("Leaves").AddComponent<MeshRenderer>();
+    leaves.SetMesh(Meshes::Find("leaf"), "leaf");
+    leaves.color = Color::Hex(0x95d5b2);
+    for (int i = 1; i < 10; ++i) {
+        const float t = i / 10.0f, side = i % 2 ? 1.0f : -1.0f;
+        const Vector3 centre{-1 + 1.5f * std::sin(t * 3.0f), 0.7f, -1 + 5 * t};
+        const Quaternion turn = Euler(-25, 90 * side + 20, 30 * side);
+        leaves.placements.push_back(glm::translate(Matrix4(1), centre + turn * Vector3(0, 0, 0.55f)) *
+                                    glm::mat4_cast(turn) * glm::scale(Matrix4(1), Vector3(0.9f)));
+    }
     SceneObject& sparks = world.CreateObject("Sparks");
     auto& particles = sparks.AddComponent<ParticleRenderer>();
     for (int i = 0; i < 12; ++i) {
@@ -185,6 +196,14 @@ TEST(RenderMeshes, NamedShapesFitTheUnitCubeAndFaceOutwards) {
 TEST(RenderMeshes, FlatShapesFaceTheirDocumentedSide) {
     EXPECT_EQ(Meshes::Find("plane")->Data().normals.front(), Vector3(0, 1, 0));
     EXPECT_EQ(Meshes::Find("quad")->Data().normals.front(), Vector3(0, 0, -1));
+    const MeshData& leaf = Meshes::Find("leaf")->Data();
+    const std::size_t half = leaf.positions.size() / 2;
+    EXPECT_GT(leaf.normals[half / 2].y, 0.9f) << "the top side faces up";
+    EXPECT_LT(leaf.normals[half + half / 2].y, -0.9f) << "the underside faces down";
+    for (const Vector3& p : leaf.positions) ASSERT_FALSE(glm::any(glm::isnan(p)));
+    const Vector3 size = Meshes::Find("leaf")->BoundsMax() - Meshes::Find("leaf")->BoundsMin();
+    EXPECT_NEAR(size.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(size.z, 1, 1e-3f);
 }
 
 TEST(RenderMeshes, UnknownNamesAndParametersOutOfRangeFindNothing) {

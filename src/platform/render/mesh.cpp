@@ -66,6 +66,7 @@ const std::map<std::string, Shape, std::less<>>& ShapeTable() {
         {"sphere", {[](float) { return shapes::Sphere(); }, 0, 0, 0}},
         {"capsule", {[](float) { return shapes::Capsule(); }, 0, 0, 0}},
         {"torus", {[](float t) { return shapes::Torus(t); }, 0.15f, 0.01f, 0.25f}},
+        {"leaf", {[](float) { return shapes::Leaf(); }, 0, 0, 0}},
         {"plane", {[](float) { return shapes::Plane(); }, 0, 0, 0}},
         {"quad", {[](float) { return shapes::Quad(); }, 0, 0, 0}},
     };

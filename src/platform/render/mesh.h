@@ -49,7 +49,8 @@ private:
 /// The shared procedural meshes by name, for code and content files (`"mesh": "rounded_box"`).
 /// Every shape fits the unit cube centred on the origin unless said otherwise:
 ///   box, rounded_box, cylinder, cone (apex up), sphere, capsule (1 wide, 2 tall), torus (in the
-///   XZ plane, tube 0.15), plane (1x1 in XZ, facing up), quad (1x1 in XY, facing -Z).
+///   XZ plane, tube 0.15), plane (1x1 in XZ, facing up), quad (1x1 in XY, facing -Z), leaf (0.5
+///   wide along X, 1 long along Z, two-sided).
 /// A parameter may follow a colon: "rounded_box:0.25" (corner radius), "torus:0.3" (tube radius).
 class Meshes {
 public:

@@ -1,5 +1,6 @@
 #include "platform/render/primitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::shapes {
@@ -157,6 +158,32 @@ MeshData Torus(float tube, int rings, int sides) {
         return PN{major * out + t * n, n};
     });
     return std::move(b.data);
+}
+
+MeshData Leaf(int segments) {
+    // A blade along Z with a raised midrib; the underside is its own copy of the faces, so the leaf
+    // shades from both sides.
+    MeshData d;
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / segments;
+        // The tips keep a sliver of width so that no vertex lies only on faces without area.
+        const float width = 0.25f * std::max(std::pow(std::abs(std::sin(kPi * t)), 0.8f), 0.02f);
+        const float z = t - 0.5f, rib = 0.04f * std::sin(kPi * t);
+        d.positions.insert(d.positions.end(), {{-width, 0, z}, {0, rib, z}, {width, 0, z}});
+        d.uvs.insert(d.uvs.end(), {{0, t}, {0.5f, t}, {1, t}});
+    }
+    const auto count = static_cast<std::uint32_t>(d.positions.size());
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
+        const std::uint32_t a = 3 * i, b = a + 3;
+        // Top faces: counter-clockwise seen from above.
+        d.indices.insert(d.indices.end(), {a, a + 1, b, a + 1, b + 1, b, a + 1, a + 2, b + 1, a + 2, b + 2, b + 1});
+    }
+    d.positions.insert(d.positions.end(), d.positions.begin(), d.positions.end());
+    d.uvs.insert(d.uvs.end(), d.uvs.begin(), d.uvs.end());
+    const std::size_t topIndices = d.indices.size();
+    for (std::size_t k = 0; k < topIndices; k += 3)
+        d.indices.insert(d.indices.end(), {d.indices[k] + count, d.indices[k + 2] + count, d.indices[k + 1] + count});
+    return d;  // normals come from the faces
 }
 
 MeshData Plane() {

@@ -14,6 +14,8 @@ MeshData Sphere(int slices = 24, int stacks = 16);
 MeshData Capsule(int slices = 24, int capStacks = 8);
 /// `tube`: radius of the tube, 0..0.25; the ring's outer diameter stays 1.
 MeshData Torus(float tube, int rings = 32, int sides = 12);
+/// 0.5 wide along X, 1 long along Z, lying in the XZ plane; both sides shade.
+MeshData Leaf(int segments = 8);
 MeshData Plane();
 MeshData Quad();
 
