@@ -559,28 +559,33 @@ TEST_F(RenderGl, GlDrawCallsMatchTheNullCountAndDynamicMeshesReupload) {
     EXPECT_EQ(renderer.Stats().triangles, before - 39 * 16 * 2 + 9 * 8 * 2);
 }
 
-// Every shader also compiles as GLSL ES 3.00, on an OpenGL ES 3 context.
-TEST_F(RenderGl, ShadersCompileForOpenGlEs) {
-    SDL_Window* window = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+// Every shader also compiles as GLSL ES 3.00: the test scene drawn on an OpenGL ES 3 context.
+TEST_F(RenderGl, TestSceneDrawsOnOpenGlEs) {
+    SDL_Window* window = SDL_CreateWindow("es", 0, 0, 270, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_TRUE(window);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = SDL_GL_CreateContext(window);  // current from here on
     if (!context) {
         SDL_DestroyWindow(window);
         GTEST_SKIP() << "no OpenGL ES 3 context here";
     }
     {
         LogCapture log;
-        std::unique_ptr<RenderBackend> es = CreateGlBackend();
-        EXPECT_TRUE(es) << (log.Lines().empty() ? "" : log.Lines().back().text);
-        if (es) {
-            FrameData frame;
-            int shadows = 0;
-            frame.screen = {64, 64};
-            EXPECT_EQ(es->Draw(frame, shadows), frame.PlannedDrawCalls());
-        }
+        Renderer& renderer = world_->Get<Renderer>();
+        EXPECT_TRUE(renderer.StartGl()) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        renderer.SetScreenSize(270, 480);
+        BuildScene(*world_);
+        renderer.AddScreenPass([&] { DrawScreenUi(renderer); });
+        world_->Step(0.016f);
+        EXPECT_TRUE(log.Problems().empty()) << log.Problems().front().text;
+        const std::string path = testing::TempDir() + "render_scene_es.png";
+        ASSERT_TRUE(renderer.SaveScreenshot(path));
+        const Image image = LoadPng(path);
+        ASSERT_EQ(image.width, 270);
+        EXPECT_GT(ColorDistance(image.At(135, 300), image.At(135, 5)), 0.05f) << "more than one colour";
+        world_.reset();  // its GL objects belong to this context
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
