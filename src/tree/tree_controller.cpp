@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/global_speaker.h"
+#include "crowd/npc_mover.h"
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
@@ -238,7 +239,9 @@ void TreeController::PlayWhoshSound() {
 void TreeController::Panic() {
     const Vector3 head = endModel->transform.Position();
     const std::vector<Collider*> near = world().Get<PhysicsWorld>().OverlapSphere(head, kPanicRadius, _vacuumLayer);
-    static_cast<void>(near);
+    for (Collider* collider : near) {
+        if (NPCMover* npc = collider->gameObject().GetComponent<NPCMover>()) npc->StartPanic(head);
+    }
 }
 
 void TreeController::WhoshWave() {

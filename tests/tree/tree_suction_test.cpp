@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "crowd/npc_mover.h"
 #include "platform/audio/synth.h"
+#include "platform/physics/box_collider.h"
 #include "support/game_fixture.h"
 #include "tree/tree_rig.h"
 
@@ -112,6 +114,31 @@ TEST_F(TreeSuctionTest, NothingIsSwallowedOutsideMove) {
     Step(3);
     EXPECT_TRUE(Swallowed().empty());
     EXPECT_EQ(level.room->Score(), 0);
+}
+
+TEST_F(TreeSuctionTest, TownspeopleWithinThirtyUnitsOfTheHeadPanic) {
+    constexpr int kGroundLayer = 3;
+    SceneObject& ground = world.CreateObject("Ground");
+    ground.layer = kGroundLayer;
+    ground.transform.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+    const auto townsperson = [&](Vector3 at) -> NPCMover& {
+        SceneObject& person = world.CreateObject("Townsperson");
+        person.layer = kPropLayer;
+        person.transform.SetPosition(at);
+        person.AddComponent<BoxCollider>().SetSize({1, 2, 1});
+        ExpectProblem("NPCMover 'Townsperson' lacks");  // no body, animation or parachute here
+        NPCMover& mover = person.AddComponent<NPCMover>();
+        mover._groundMask = {1u << kGroundLayer};
+        return mover;
+    };
+    NPCMover& near = townsperson({0, 0, 29});  // its collider reaches inside the sphere
+    NPCMover& far = townsperson({31, 0, 0});
+    Controller().SetState(TreeState::Move);
+    Step();
+    EXPECT_EQ(near.State(), NPCState::Panic);
+    EXPECT_NE(far.State(), NPCState::Panic);
+    EXPECT_GT(glm::dot(near.transform().Forward(), Vec3::forward), 0.99f) << "it runs away from the head";
 }
 
 TEST_F(TreeSuctionTest, WhoshWaveRestartsTheFirstFollowerPastNineTenthsOfItsRun) {
