@@ -21,7 +21,7 @@ class Camera : public Component {
     float fieldOfView = 50;  // vertical, degrees
     float nearClip = 0.3f;   // world units
     float farClip = 400;     // world units
-    Color skyTop = Color::Hex(0x7fc8f8);      // background at the top of the screen
+    Color skyTop = Color::Hex(0x7fc8f8);      // background at the top of the screen (equal to skyHorizon: one clear colour)
     Color skyHorizon = Color::Hex(0xfdf0d5);  // background at the bottom, and the fog colour
     float fogStart = 60;     // world units from the camera where fog begins
     float fogEnd = 300;      // world units where fog is complete
