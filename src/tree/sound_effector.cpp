@@ -7,8 +7,6 @@
 
 using namespace engine;
 
-GW_TWEEN_FIELD(PitchProperty, engine::AudioSource, pitch);
-GW_TWEEN_FIELD(VolumeProperty, engine::AudioSource, volume);
 
 GW_REGISTER_COMPONENT(SoundEffector);
 

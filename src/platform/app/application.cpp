@@ -167,10 +167,7 @@ int Application::Run() {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         window = Window::Open({.width = options_.width, .height = options_.height, .fullscreen = options_.fullscreen});
-        if (!window) {
-            Log::Error("No display: run with --headless, or set SDL_VIDEODRIVER=offscreen for a window without a screen");
-            return 1;
-        }
+        if (!window) return 1;  // the window said why, and what to run instead
     }
     int exitCode = 0;
     {

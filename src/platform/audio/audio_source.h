@@ -4,6 +4,7 @@
 #include "platform/core/component.h"
 #include "platform/data/component_types.h"
 #include "platform/data/fields.h"
+#include "platform/tween/tween_property.h"
 
 namespace engine {
 
@@ -50,3 +51,5 @@ private:
 }  // namespace engine
 
 GW_ENUM_NAMES(engine::MixerGroup, "Master", "Music", "Sfx", "Ui");
+GW_TWEEN_FIELD(PitchProperty, engine::AudioSource, pitch);
+GW_TWEEN_FIELD(VolumeProperty, engine::AudioSource, volume);
