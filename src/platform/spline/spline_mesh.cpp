@@ -1,5 +1,7 @@
 #include "platform/spline/spline_mesh.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <cassert>
 
 #include "platform/core/transform.h"
@@ -26,6 +28,27 @@ SplineMesh::Placement SplineMesh::GetPlacement(int channel, int index) const {
     const Quaternion frame = LookRotation(at.direction, at.normal) *
                              glm::angleAxis(glm::radians(c.twist * static_cast<float>(index)), Vec3::forward);
     return {at.position + frame * (c.offset * at.size), frame, c.scale * at.size};
+}
+
+void SplineMesh::Start() {
+    for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) renderers_.emplace_back(r);
+    for (std::size_t i = 0; i < renderers_.size() && i < channels_.size(); ++i) {
+        if (!renderers_[i]->mesh) renderers_[i]->mesh = {channels_[i].mesh, Meshes::Find(channels_[i].mesh)};
+    }
+}
+
+void SplineMesh::LateUpdate() {
+    for (int c = 0; c < ChannelCount() && c < static_cast<int>(renderers_.size()); ++c) {
+        MeshRenderer* renderer = renderers_[static_cast<std::size_t>(c)].Get();
+        if (!renderer) continue;
+        const int count = channels_[static_cast<std::size_t>(c)].Count();
+        renderer->placements.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const Placement p = GetPlacement(c, i);
+            renderer->placements[static_cast<std::size_t>(i)] =
+                glm::translate(Matrix4(1), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Matrix4(1), p.scale);
+        }
+    }
 }
 
 void SplineMesh::Describe(Fields& f) {

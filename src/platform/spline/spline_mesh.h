@@ -5,6 +5,8 @@
 
 #include "platform/spline/spline.h"
 
+#include "platform/render/mesh_renderer.h"
+
 namespace engine {
 
 /// Repeats meshes along a spline, one channel per mesh; the renderer draws each repeat where
@@ -46,9 +48,13 @@ class SplineMesh : public Component {
     Placement GetPlacement(int channel, int index) const;
 
     void Describe(Fields& f) override;
+    void Start() override;
+    /// Places the repeats of channel i on the i-th MeshRenderer at or below this object.
+    void LateUpdate() override;
 
 private:
     Ref<Spline> spline_;
+    std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Channel> channels_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/spline/spline_tube.h"
 
+#include "platform/core/log.h"
+
 namespace engine {
 
 GW_REGISTER_COMPONENT(SplineTube);
@@ -17,6 +19,26 @@ const TubeMesh& SplineTube::Mesh() {
         builtVersion_ = s->Version();
     }
     return mesh_;
+}
+
+void SplineTube::Start() {
+    renderer_ = GetComponent<MeshRenderer>();
+    if (!renderer_) {
+        Log::Error("SPLINE: the tube on '" + gameObject().Path() + "' has no MeshRenderer to draw it");
+        return;
+    }
+    shown_ = std::make_shared<engine::Mesh>();
+    renderer_->SetMesh(shown_, "tube");
+    renderer_->placements = {Matrix4(1)};  // the tube's vertices are world-space already
+}
+
+void SplineTube::LateUpdate() {
+    const Spline* s = spline.Get();
+    if (!renderer_ || !s || (shownFrom_ == spline && shownVersion_ == s->Version())) return;
+    const TubeMesh& tube = Mesh();
+    shownFrom_ = spline;
+    shownVersion_ = s->Version();
+    shown_->Set({tube.positions, tube.normals, tube.uvs, tube.indices});
 }
 
 void SplineTube::Describe(Fields& f) {

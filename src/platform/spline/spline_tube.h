@@ -5,9 +5,13 @@
 #include "platform/spline/spline.h"
 #include "platform/spline/tube_mesh.h"
 
+#include "platform/render/mesh_renderer.h"
+
 namespace engine {
 
-/// A tube around a spline, placed by a template (the tree's body); the renderer draws `Mesh()`.
+/// A tube around a spline, placed by a template (the tree's body). In LateUpdate, after the
+/// frame's changes to the spline, a changed tube goes to the MeshRenderer on the same object
+/// (which gives its colour).
 class SplineTube : public Component {
     GW_COMPONENT(SplineTube, "SplineTube")
 
@@ -19,9 +23,15 @@ class SplineTube : public Component {
     const TubeMesh& Mesh();
 
     void Describe(Fields& f) override;
+    void Start() override;
+    void LateUpdate() override;
 
 private:
     TubeMesh mesh_;
+    Ref<MeshRenderer> renderer_;
+    std::shared_ptr<engine::Mesh> shown_;
+    Ref<Spline> shownFrom_;
+    std::uint64_t shownVersion_ = 0;
     Ref<Spline> builtFrom_;
     std::uint64_t builtVersion_ = 0;
 };
