@@ -302,6 +302,25 @@ TEST_F(Physics, GameCodeTurningADynamicBodyKeepsTheTurn) {
     EXPECT_NEAR(walker.transform.Position().y, 0.9f, 0.02f);
 }
 
+TEST_F(Physics, KinematicBodyFollowsItsObjectAndPushesDynamicOnes) {
+    Floor();
+    SceneObject& ball = Ball({0, 0.5f, 0});
+    ball.GetComponent<Collider>()->SetFriction(0);
+    SceneObject& pusher = Box("Pusher", {-2, 0.5f, 0}, {1, 1, 1});
+    auto& body = pusher.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    for (int frame = 0; frame < 60; ++frame) {
+        pusher.transform.SetPosition(pusher.transform.Position() + Vector3{0.05f, 0, 0});
+        world.Step(kStep);
+    }
+    EXPECT_NEAR(pusher.transform.Position().x, 1, 1e-4f) << "Bullet does not move a kinematic body";
+    EXPECT_NEAR(pusher.transform.Position().y, 0.5f, 1e-4f) << "nor lets it fall";
+    EXPECT_GT(ball.transform.Position().x, 1.9f) << "pushed ahead of the pusher's face at 1.5";
+    const auto hit = physics.Raycast({1, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->gameObject(), &pusher);
+}
+
 TEST_F(Physics, LayersThatDoNotCollidePassThroughEachOther) {
     Floor();
     physics.SetLayerCollision(0, 4, false);

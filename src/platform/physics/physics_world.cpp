@@ -357,9 +357,8 @@ void PhysicsWorld::Impl::PushMovedPoses() {
             __builtin_prefetch(&next->Children());
         }
         Watch& w = watched[i];
-        const Placement now = poses.PlacementOf(*w.object);
-        if (now == w.placed && w.object->layer == w.layer) continue;
-        w.placed = now;
+        if (poses.Has(*w.object, w.placed) && w.object->layer == w.layer) continue;
+        w.placed = poses.PlacementOf(*w.object);
         Moved(bodies[w.body], poses.Of(*w.object));
     }
 }

@@ -44,11 +44,6 @@ const WorldPoses::Frame& WorldPoses::ParentFrame(const SceneObject& object) {
     return frame_;
 }
 
-Placement WorldPoses::PlacementOf(const SceneObject& object) {
-    const Transform& t = object.transform;
-    return {t.LocalPosition(), t.LocalRotation(), t.LocalScale(), object.Parent() ? ParentFrame(object).key : 0};
-}
-
 Pose WorldPoses::Of(const SceneObject& object) {
     const Transform& t = object.transform;
     if (!object.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};

@@ -31,7 +31,16 @@ struct Placement {
 
 class WorldPoses {
 public:
-    Placement PlacementOf(const SceneObject& object);
+    Placement PlacementOf(const SceneObject& object) {
+        const Transform& t = object.transform;
+        return {t.LocalPosition(), t.LocalRotation(), t.LocalScale(), ParentKey(object)};
+    }
+    /// Whether `object` still has `placement` (the check that runs for every body every step).
+    bool Has(const SceneObject& object, const Placement& placement) {
+        const Transform& t = object.transform;
+        return t.LocalPosition() == placement.position && t.LocalRotation() == placement.rotation &&
+               t.LocalScale() == placement.scale && ParentKey(object) == placement.parentFrame;
+    }
     /// The world pose of `object`.
     Pose Of(const SceneObject& object);
     /// Moves `object` to a world position, keeping its rotation.
@@ -53,6 +62,10 @@ private:
         std::uint64_t key = 0;
     };
     static Frame FrameOf(const SceneObject& object);
+    std::uint64_t ParentKey(const SceneObject& object) {
+        if (!object.Parent()) return 0;
+        return object.Parent() == parent_ ? frame_.key : ParentFrame(object).key;
+    }
     const Frame& ParentFrame(const SceneObject& object);
     void Forget(const SceneObject& moved);
 
