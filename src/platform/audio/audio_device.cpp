@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "platform/audio/audio_device.h"
 
 #include <AL/al.h>
@@ -51,6 +52,8 @@ struct AudioDevice::Impl {
 };
 
 bool AudioDevice::Impl::Open(const AudioDeviceDef& def) {
+    // OpenAL Soft would print its own lines about a missing sound card; ours says it once.
+    setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
     device = alcOpenDevice(def.deviceName.empty() ? nullptr : def.deviceName.c_str());
     if (!device) return false;
     context = alcCreateContext(device, nullptr);
