@@ -11,8 +11,8 @@ void CameraToggle::ActivateCam(CameraToggle& cam, float blendTime) {
     if (brain) {
         brain->defaultBlendDuration = blendTime;
     } else {
-        Log::Warning("CAMERA: no camera brain on the main camera; the switch to '" + cam.gameObject().Path() +
-                     "' cannot set its blend time");
+        Log::Warning("CAMERA: no camera brain on the main camera; the switch to '" +
+                     cam.gameObject().Path() + "' cannot set its blend time");
     }
     ActivateCam(cam);
 }
@@ -51,13 +51,16 @@ void CameraToggle::Awake() {
     camList.emplace_back(this);
     cam = GetComponent<VirtualCamera>();
     if (!cam) {
-        Log::Error("CameraToggle on '" + gameObject().Path() + "' has no VirtualCamera beside it; it shows nothing");
+        Log::Error("CameraToggle on '" + gameObject().Path() +
+                   "' has no VirtualCamera beside it; it shows nothing");
         return;
     }
     cam->priority = 0;
 }
 
-void CameraToggle::Update() { OnUpdate.Invoke(); }
+void CameraToggle::Update() {
+    OnUpdate.Invoke();
+}
 
 void CameraToggle::OnDestroy() {
     std::erase_if(camList, [this](const Ref<CameraToggle>& entry) { return entry.Is(this); });

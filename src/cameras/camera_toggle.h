@@ -24,7 +24,7 @@ class CameraToggle : public engine::Component {
 
     engine::Ref<engine::VirtualCamera> cam;  ///< the virtual camera on the same object
     engine::Callback<> OnUpdate;             ///< every frame while this toggle's object is active
-    engine::Callback<> OnActivate;           ///< when a static ActivateCam makes this toggle current
+    engine::Callback<> OnActivate;  ///< when a static ActivateCam makes this toggle current
 
     /// Sets the brain's default blend to `blendTime` seconds (kept for later switches), then
     /// makes `cam` the live camera.
@@ -39,6 +39,6 @@ class CameraToggle : public engine::Component {
     void OnDestroy() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void SetLive(bool live);
 };

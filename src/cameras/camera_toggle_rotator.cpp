@@ -15,7 +15,8 @@ void CameraToggleRotator::UpdateHandle() {
     timeUpdate += Time::DeltaTime();
     if (!_transposer) return;
     const float angle = timeUpdate * speed;
-    _transposer->body.followOffset = {std::sin(angle) * offset.x, offset.y, std::cos(angle) * offset.x};
+    _transposer->body.followOffset = {std::sin(angle) * offset.x, offset.y,
+                                      std::cos(angle) * offset.x};
 }
 
 void CameraToggleRotator::ActivateHandle() {}
@@ -24,7 +25,8 @@ void CameraToggleRotator::Awake() {
     camToggle = GetComponent<CameraToggle>();
     if (!camToggle || !camToggle->cam) {
         Log::Error("CameraToggleRotator on '" + gameObject().Path() +
-                   "' needs a CameraToggle with its virtual camera before it on the object; it stays still");
+                   "' needs a CameraToggle with its virtual camera before it on the object; it "
+                   "stays still");
         return;
     }
     _transposer = camToggle->cam;
@@ -34,5 +36,8 @@ void CameraToggleRotator::Awake() {
 
 void CameraToggleRotator::Describe(Fields& f) {
     Component::Describe(f);
-    f.Add("offset", offset).Add("speed", speed).Add("timeUpdate", timeUpdate).Add("camToggle", camToggle);
+    f.Add("offset", offset)
+        .Add("speed", speed)
+        .Add("timeUpdate", timeUpdate)
+        .Add("camToggle", camToggle);
 }

@@ -13,9 +13,10 @@ class CameraToggle;
 class CameraToggleRotator : public engine::Component {
     GW_COMPONENT(CameraToggleRotator, "CameraToggleRotator")
 
-    engine::Vector2 offset{1, 1};  ///< x: radius of the circle; y: height above the target (world units)
-    float speed = 3;               ///< radians per second
-    float timeUpdate = 0;          ///< seconds of game time the toggle has updated since creation
+    engine::Vector2 offset{
+        1, 1};             ///< x: radius of the circle; y: height above the target (world units)
+    float speed = 3;       ///< radians per second
+    float timeUpdate = 0;  ///< seconds of game time the toggle has updated since creation
     engine::Ref<CameraToggle> camToggle;
 
     /// Advances `timeUpdate` by the frame time and moves the follow offset along the circle.
@@ -26,7 +27,7 @@ class CameraToggleRotator : public engine::Component {
     void Awake() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     // The virtual camera whose follow-offset body is moved (the body lives inside it).
     engine::Ref<engine::VirtualCamera> _transposer;
 };

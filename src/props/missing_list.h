@@ -4,7 +4,7 @@
 
 /// Gathers the names of a component's missing content references into one log line's text.
 class MissingList {
-public:
+  public:
     /// Notes `name` when `present` is false.
     void Note(bool present, const char* name) {
         if (present) return;
@@ -15,6 +15,6 @@ public:
     /// The noted names, comma separated.
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };

@@ -44,11 +44,15 @@ void Prop::StartSwallowTweens(TreeController& parent) {
         if (tree) tree->WhoshWave();
     };
     if (model) {
-        Tween::LocalScale(model->transform, {0.3f, 0.3f, 0.3f}, 0.9f, Ease::Smooth).Join().Then(hide);
+        Tween::LocalScale(model->transform, {0.3f, 0.3f, 0.3f}, 0.9f, Ease::Smooth)
+            .Join()
+            .Then(hide);
     } else {
         TweenChain().Delay(0.9f).Then(hide);
     }
-    Tween::LocalPosition(self, {0, 0, 8}, 0.4f, Ease::Smooth).Join().LocalPosition(self, {0, 0, 1}, 0.2f, Ease::Accelerate);
+    Tween::LocalPosition(self, {0, 0, 8}, 0.4f, Ease::Smooth)
+        .Join()
+        .LocalPosition(self, {0, 0, 1}, 0.2f, Ease::Accelerate);
     Tween::LocalRotation(self, Euler(-90, 0, 0), 0.4f, Ease::Back);
     Tween::Turn(self, {0, 360, 0}, 0.2f, Ease::Smooth);
 }
@@ -69,6 +73,7 @@ void Prop::ReportMissingParts() const {
     missing.Note(!destroySounds.empty(), "destroySounds");
     missing.Note(static_cast<bool>(_textUp), "_textUp");
     if (!missing.Empty()) {
-        Log::Error("Prop '" + gameObject().Path() + "' lacks " + missing.Text() + "; it is swallowed without them");
+        Log::Error("Prop '" + gameObject().Path() + "' lacks " + missing.Text() +
+                   "; it is swallowed without them");
     }
 }

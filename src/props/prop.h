@@ -22,19 +22,19 @@ class TreeController;
 class Prop : public engine::Component {
     GW_COMPONENT(Prop, "Prop")
 
-    engine::Ref<engine::FeedbackPlayer> feedbacksDestroy;  ///< effects played when swallowed
-    engine::Ref<engine::SceneObject> model;                ///< the visible model
-    engine::Ref<engine::Collider> coll;                    ///< what the suction box finds
+    engine::Ref<engine::FeedbackPlayer> feedbacksDestroy;         ///< effects played when swallowed
+    engine::Ref<engine::SceneObject> model;                       ///< the visible model
+    engine::Ref<engine::Collider> coll;                           ///< what the suction box finds
     std::vector<engine::Asset<engine::AudioClip>> destroySounds;  ///< one plays, at random
     engine::Vector3 inBottleSize{0.5f, 0.5f, 0.5f};  ///< local scale of `model` in the bottle
-    bool activ = true;                                ///< false once swallowed
+    bool activ = true;                               ///< false once swallowed
 
-private:
+  private:
     int _score = 0;
     engine::Ref<TextUp> _textUp;
     engine::Color _color = engine::Color::White();
 
-public:
+  public:
     /// Invoked at the end of Destroy, before any of its transitions has advanced. It hides the
     /// component's OnDestroy step by name on purpose; Prop does not override that step.
     engine::Callback<> OnDestroy;
@@ -51,7 +51,7 @@ public:
 
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void StartSwallowTweens(TreeController& parent);
     void PlayDestroySound();
     void ReportMissingParts() const;

@@ -1,5 +1,7 @@
 #include "props/sawmill.h"
 
+#include <cassert>
+
 #include "audio/global_speaker.h"
 #include "cameras/camera_toggle.h"
 #include "platform/core/log.h"
@@ -29,6 +31,7 @@ void Sawmill::VacuumConnect(TreeController& tree) {
 }
 
 void Sawmill::PlayFinishAct() {
+    assert(vacuum && "PlayFinishAct runs from VacuumConnect, once a tree is coupled");
     camTarget->SetParent(bottleUp.Get(), true);
     Tween::LocalPosition(camTarget->transform, Vec3::zero, 3, Ease::Smooth);
     CameraToggle::ActivateCam(*cam, 1.5f);
@@ -53,7 +56,8 @@ void Sawmill::PropSpawner(Prop& prop) {
     prop.gameObject().SetParent(rotateBase.Get(), true);
     const float rx = Random::Range(-offset.x, offset.x);
     const float rz = Random::Range(-offset.x, offset.x);
-    t.SetPosition(rotateBase->transform.Position() + Vector3(rx, -offset.y * static_cast<float>(_row), rz));
+    t.SetPosition(rotateBase->transform.Position() +
+                  Vector3(rx, -offset.y * static_cast<float>(_row), rz));
     t.SetLocalScale(Vec3::zero);
     Tween::LocalScale(t, Vec3::one, 0.3f, Ease::Smooth);
     const int a = Random::Range(0, 360);
@@ -64,7 +68,9 @@ void Sawmill::PropSpawner(Prop& prop) {
     ++_currentCountInRow;
 }
 
-void Sawmill::VacuumComplete() { _complete = true; }
+void Sawmill::VacuumComplete() {
+    _complete = true;
+}
 
 void Sawmill::Update() {
     LiftBottleUp();
@@ -75,8 +81,13 @@ void Sawmill::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("_complete", _complete).Add("connectPoint", connectPoint).Add("rotateBase", rotateBase);
     f.Add("tornadoParticle", tornadoParticle).Add("vacuum", vacuum).Add("whoshSound", whoshSound);
-    f.Add("cam", cam).Add("camTarget", camTarget).Add("camFolower", camFolower).Add("offset", offset);
-    f.Add("_countInRow", _countInRow).Add("_currentCountInRow", _currentCountInRow).Add("_row", _row);
+    f.Add("cam", cam)
+        .Add("camTarget", camTarget)
+        .Add("camFolower", camFolower)
+        .Add("offset", offset);
+    f.Add("_countInRow", _countInRow)
+        .Add("_currentCountInRow", _currentCountInRow)
+        .Add("_row", _row);
     f.Add("_rotator", _rotator).Add("bottleUp", bottleUp).Add("_bottle", _bottle);
 }
 
@@ -119,6 +130,7 @@ bool Sawmill::ReadyToCouple(const TreeController& tree) const {
     missing.Note(static_cast<bool>(tree.follower), "the tree's follower");
     missing.Note(tree.endModel && tree.moveModel, "the tree's endModel and moveModel");
     if (missing.Empty()) return true;
-    Log::Error("Sawmill '" + gameObject().Path() + "' cannot couple the tree: it lacks " + missing.Text());
+    Log::Error("Sawmill '" + gameObject().Path() + "' cannot couple the tree: it lacks " +
+               missing.Text());
     return false;
 }

@@ -21,33 +21,34 @@ class TreeController;
 class Sawmill : public engine::Component {
     GW_COMPONENT(Sawmill, "Sawmill")
 
-private:
+  private:
     bool _complete = false;
 
-public:
+  public:
     engine::Ref<engine::SceneObject> connectPoint;  ///< where the tree's head and guide rest
-    engine::Ref<engine::SceneObject> rotateBase;    ///< the base the placed props become children of
+    engine::Ref<engine::SceneObject> rotateBase;  ///< the base the placed props become children of
     engine::Ref<engine::ParticleSystem> tornadoParticle;
-    engine::Ref<TreeController> vacuum;  ///< the tree being unloaded
+    engine::Ref<TreeController> vacuum;           ///< the tree being unloaded
     engine::Asset<engine::AudioClip> whoshSound;  ///< played once per placed prop
-    engine::Ref<CameraToggle> cam;               ///< the station's camera
-    engine::Ref<engine::SceneObject> camTarget;  ///< marker moved from the tree's tail to the bottle's top
+    engine::Ref<CameraToggle> cam;                ///< the station's camera
+    engine::Ref<engine::SceneObject>
+        camTarget;  ///< marker moved from the tree's tail to the bottle's top
     engine::Ref<engine::SplineFollower> camFolower;  ///< set following by the finish act
     engine::Vector2 offset{1, 0.2f};  ///< x: half-width of the sideways scatter; y: height of a row
 
-private:
+  private:
     int _countInRow = 5;
     int _currentCountInRow = 0;
     int _row = 0;
     engine::Ref<engine::AutoRotator> _rotator;
 
-public:
+  public:
     engine::Ref<engine::SceneObject> bottleUp;  ///< the bottle's top; never stays below the base
 
-private:
+  private:
     engine::Ref<engine::SceneObject> _bottle;  // stretched along its local z by each row change
 
-public:
+  public:
     /// Couples `vacuum`: stops its guide, glides head and guide onto the connection point in
     /// 0.3 s, and starts the finish act.
     void VacuumConnect(TreeController& vacuum);
@@ -68,7 +69,7 @@ public:
     void Update() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     [[nodiscard]] bool ReadyToCouple(const TreeController& tree) const;
     void ChangeRow();
     void LiftBottleUp();

@@ -47,7 +47,8 @@ void TextUp::Describe(Fields& f) {
 }
 
 // The shrink waits for the turn, not for the rise; then the carrier of this component goes.
-void TextUp::Rise(Transform& t, float height, float riseTime, Quaternion facing, float turnTime, float shrinkTime) {
+void TextUp::Rise(Transform& t, float height, float riseTime, Quaternion facing, float turnTime,
+                  float shrinkTime) {
     Tween::Position(t, t.Position() + Vec3::up * height, riseTime, Ease::Bounce);
     Tween::Rotation(t, facing, turnTime, Ease::Smooth)
         .Join()
@@ -59,6 +60,7 @@ void TextUp::Rise(Transform& t, float height, float riseTime, Quaternion facing,
 }
 
 void TextUp::Fail() {
-    Log::Error("TextUp on '" + gameObject().Path() + "' has no world text; it removes itself unseen");
+    Log::Error("TextUp on '" + gameObject().Path() +
+               "' has no world text; it removes itself unseen");
     world().Destroy(gameObject());
 }

@@ -25,8 +25,8 @@ class TextUp : public engine::Component {
 
     void Describe(engine::Fields& f) override;
 
-private:
-    void Rise(engine::Transform& t, float height, float riseTime, engine::Quaternion facing, float turnTime,
-              float shrinkTime);
+  private:
+    void Rise(engine::Transform& t, float height, float riseTime, engine::Quaternion facing,
+              float turnTime, float shrinkTime);
     void Fail();
 };
