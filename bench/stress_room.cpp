@@ -312,8 +312,9 @@ int main(int argc, char** argv) {
     std::printf("    props as placed in the scene: sum x = %.3f, sum z = %.3f (floats); bodies %d; townspeople below "
                 "y=-0.5 at end: %d (min y %.3f)\n",
                 placedX, placedZ, physics.BodyCount(), fell, minY);
-    std::printf("  engine: gulpwood on Bullet %d (btDiscreteDynamicsWorld, DBVT broadphase, solver iterations %d), "
-                "fixed step 1/60 s, one step per frame\n",
+    std::printf("  engine: gulpwood on Bullet %d (btDiscreteDynamicsWorld, DBVT broadphase, solver iterations %d, "
+                "forceUpdateAllAabbs off: fixed bodies' bounds refresh when game code moves them), fixed step "
+                "1/60 s, one step per frame\n",
                 btGetVersion(), options.iterations);
     std::printf("  frame-loop overhead: World::Step (start queue, Update and LateUpdate passes over all %d components, "
                 "sequence and delayed-call lists, hooks, destruction queue), the physics layer's pose check of every "
