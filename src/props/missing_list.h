@@ -11,6 +11,7 @@ class MissingList {
         if (!text_.empty()) text_ += ", ";
         text_ += name;
     }
+    /// Nothing is missing.
     bool Empty() const { return text_.empty(); }
     /// The noted names, comma separated.
     const std::string& Text() const { return text_; }

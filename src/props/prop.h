@@ -44,9 +44,11 @@ class Prop : public engine::Component {
 
     /// Points the prop is worth.
     int Score() const { return _score; }
+    /// Sets the points the prop is worth.
     void SetScore(int value) { _score = value; }
     /// Colour of the prop's score texts.
     engine::Color Color() const { return _color; }
+    /// Sets the colour of the prop's score texts.
     void SetColor(engine::Color value) { _color = value; }
 
     void Describe(engine::Fields& f) override;

@@ -28,11 +28,10 @@ class Sawmill : public engine::Component {
     engine::Ref<engine::SceneObject> connectPoint;  ///< where the tree's head and guide rest
     engine::Ref<engine::SceneObject> rotateBase;  ///< the base the placed props become children of
     engine::Ref<engine::ParticleSystem> tornadoParticle;
-    engine::Ref<TreeController> vacuum;           ///< the tree being unloaded
-    engine::Asset<engine::AudioClip> whoshSound;  ///< played once per placed prop
-    engine::Ref<CameraToggle> cam;                ///< the station's camera
-    engine::Ref<engine::SceneObject>
-        camTarget;  ///< marker moved from the tree's tail to the bottle's top
+    engine::Ref<TreeController> vacuum;              ///< the tree being unloaded
+    engine::Asset<engine::AudioClip> whoshSound;     ///< played once per placed prop
+    engine::Ref<CameraToggle> cam;                   ///< the station's camera
+    engine::Ref<engine::SceneObject> camTarget;      ///< marker: tree's tail to bottle's top
     engine::Ref<engine::SplineFollower> camFolower;  ///< set following by the finish act
     engine::Vector2 offset{1, 0.2f};  ///< x: half-width of the sideways scatter; y: height of a row
 
@@ -64,6 +63,7 @@ class Sawmill : public engine::Component {
     int Row() const { return _row; }
     /// Props counted in the current row.
     int CurrentCountInRow() const { return _currentCountInRow; }
+    /// The tree has handed out its last prop.
     bool Complete() const { return _complete; }
 
     void Update() override;
