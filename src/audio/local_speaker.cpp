@@ -8,7 +8,7 @@ GW_REGISTER_COMPONENT(LocalSpeaker);
 
 void LocalSpeaker::Describe(engine::Fields& f) { f.Add("audioSource", audioSource); }
 
-void LocalSpeaker::Awake() { RegisterMethod("RandomPitch", [this] { RandomPitch(); }); }
+LocalSpeaker::LocalSpeaker() { RegisterMethod("RandomPitch", [this] { RandomPitch(); }); }
 
 void LocalSpeaker::RandomPitch() { audioSource->pitch = engine::Random::Range(0.9f, 1.1f); }
 

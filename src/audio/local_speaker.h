@@ -9,9 +9,9 @@ namespace AppAudio {
 class LocalSpeaker : public engine::Component {
     GW_COMPONENT(LocalSpeaker, "AppAudio.LocalSpeaker")
 
-    void Describe(engine::Fields& f) override;
     /// Registers "RandomPitch" for bindings.
-    void Awake() override;
+    LocalSpeaker();
+    void Describe(engine::Fields& f) override;
 
     /// Sets the source's pitch to a random factor in [0.9, 1.1].
     void RandomPitch();

@@ -9,7 +9,7 @@ GW_REGISTER_COMPONENT(SpeakSender);
 
 void SpeakSender::Describe(engine::Fields& f) { f.Add("speaker", speaker).Add("clip", clip); }
 
-void SpeakSender::Awake() {
+SpeakSender::SpeakSender() {
     RegisterMethod("Speak", [this] { Speak(); });
     engine::Methods<float>::Register(*this, "Speak", [this](float v) { Speak(v); });
 }

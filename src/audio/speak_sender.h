@@ -15,9 +15,9 @@ class SpeakSender : public engine::Component {
     Speaker speaker = Speaker::UI;
     engine::Asset<engine::AudioClip> clip;
 
-    void Describe(engine::Fields& f) override;
     /// Registers "Speak" (no argument, and with a float volume scale) for bindings.
-    void Awake() override;
+    SpeakSender();
+    void Describe(engine::Fields& f) override;
 
     /// Plays `clip` once at full volume on the chosen source.
     void Speak();

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/services/haptics.h"
 
 namespace Settings {
@@ -53,10 +54,13 @@ void SettingsController::Load() {
     SetVibrate(!SaveLoader<bool>("SVibrate").Data());
 }
 
+// Flushed here too: the progress record may have flushed the store earlier in the same pause,
+// and a phone may end a paused app without another word.
 void SettingsController::Save() {
     SaveLoader<bool>("Smusic").Set(!music);
     SaveLoader<bool>("SSounnd").Set(!sound);
     SaveLoader<bool>("SVibrate").Set(!vibrate);
+    engine::Preferences().Flush();
 }
 
 void SettingsController::OnApplicationPause(bool paused) {

@@ -1,7 +1,8 @@
 #pragma once
 // The player's three on/off settings (music, sound, vibration). Each write applies at once to the
 // mixer's volumes or the haptics switch and raises its callback; the settings are loaded before
-// the first frame and written to the preference store when the application pauses or quits.
+// the first frame and written to the preference store, and flushed, when the application pauses
+// or quits.
 
 #include "foundation/singleton.h"
 #include "platform/audio/audio_mixer.h"

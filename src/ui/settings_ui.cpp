@@ -13,7 +13,7 @@ void SettingsUI::Describe(engine::Fields& f) {
     f.Add("musicToggle", musicToggle).Add("soundToggle", soundToggle).Add("vibrateToggle", vibrateToggle);
 }
 
-void SettingsUI::Awake() {
+SettingsUI::SettingsUI() {
     using Bool = engine::Methods<bool>;
     Bool::Register(*this, "SetMusic", [this](bool v) { SetMusic(v); });
     Bool::Register(*this, "SetSound", [this](bool v) { SetSound(v); });

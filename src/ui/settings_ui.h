@@ -15,9 +15,10 @@ class SettingsUI : public engine::Component {
     engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Toggle> vibrateToggle;
 
+    /// Registers "SetMusic", "SetSound" and "SetVibrate" (bool) for toggle bindings, callable
+    /// while the screen is closed.
+    SettingsUI();
     void Describe(engine::Fields& f) override;
-    /// Registers "SetMusic", "SetSound" and "SetVibrate" (bool) for toggle bindings.
-    void Awake() override;
     void OnEnable() override;
 
     /// Shows the controller's settings on the toggles, then lets the setters write them.
