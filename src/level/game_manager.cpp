@@ -5,6 +5,7 @@
 #include "level/analytics_eventer.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
+#include "platform/core/log.h"
 #include "ui/ui_manager.h"
 
 GW_REGISTER_COMPONENT(GameManager);
@@ -17,6 +18,11 @@ void GameManager::Describe(engine::Fields& f) {
 }
 
 void GameManager::Start() {
+    if (!roomManager) {
+        // A holder made on demand (nothing placed one in the scene) has no rooms to run.
+        engine::Log::Error("GameManager on '" + gameObject().Path() + "' has no room manager; the level flow is off");
+        return;
+    }
     // Once for the whole run: every room load sends exactly one start event.
     roomManager->OnLoadRoom.Add([] {
         Scripts::Analytics::AnalyticsEventer::Instance().StartLevel(PlayerData::Instance().Lvl());
