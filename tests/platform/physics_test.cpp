@@ -258,6 +258,40 @@ TEST_F(Physics, QueryResultsComeInColliderCreationOrder) {
     EXPECT_EQ(NamesOf(physics.OverlapBox({2.5f, 0, 0}, {4, 1, 1}, kIdentity)), all);
 }
 
+TEST_F(Physics, ChurnOfCollidersLeavesEveryBodyWhereItsObjectIs) {
+    std::vector<Ref<SceneObject>> objects;
+    std::uint32_t seed = 7;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 30; ++round) {
+        const float x = 3.0f * float(objects.size());
+        objects.emplace_back(&Box(std::to_string(objects.size()), {x, 0, 0}, {1, 1, 1}));
+        SceneObject* o = objects[next(std::uint32_t(objects.size()))].Get();
+        if (!o) continue;
+        switch (next(5)) {
+            case 0: world.Destroy(*o); break;
+            case 1: o->GetComponent<Collider>()->SetEnabled(!o->GetComponent<Collider>()->Enabled()); break;
+            case 2:
+                if (!o->GetComponent<Rigidbody>()) o->AddComponent<Rigidbody>().SetUseGravity(false);
+                break;
+            case 3:
+                if (auto* body = o->GetComponent<Rigidbody>()) world.Destroy(*body);
+                break;
+            case 4: o->transform.SetPosition(o->transform.Position() + Vector3{0, 0, 1}); break;
+        }
+        world.Step(kStep);
+    }
+    int enabled = 0;
+    for (const Ref<SceneObject>& ref : objects) {
+        if (!ref || !ref->GetComponent<Collider>()->Enabled()) continue;
+        ++enabled;
+        EXPECT_EQ(NamesOf(physics.OverlapSphere(ref->transform.Position(), 0.1f)), (Names{ref->name}));
+    }
+    EXPECT_EQ(physics.BodyCount(), enabled);
+}
+
 TEST_F(Physics, MovedFixedColliderIsSeenWhereGameCodePutIt) {
     SceneObject& door = Box("Door", {0, 0, 5}, {2, 2, 0.2f});
     door.transform.SetPosition({0, 0, 8});
