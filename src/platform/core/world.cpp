@@ -137,6 +137,22 @@ void World::RunHooks(Phase phase) {
 void World::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
+    ++registryVersion_;
+}
+
+const std::vector<std::pair<Component*, void*>>& World::ComponentsOfType(std::type_index type,
+                                                                           void* (*cast)(Component*)) const {
+    auto it = std::find_if(typeCaches_.begin(), typeCaches_.end(), [&](const auto& e) { return e.first == type; });
+    if (it == typeCaches_.end()) it = typeCaches_.insert(typeCaches_.end(), {type, TypeCache{}});
+    TypeCache& cache = it->second;
+    if (cache.version == registryVersion_) return cache.all;
+    cache.version = registryVersion_;
+    cache.all.clear();
+    for (Component* c : components_) {
+        if (!c) continue;
+        if (void* asType = cast(c)) cache.all.emplace_back(c, asType);
+    }
+    return cache.all;
 }
 
 void World::QueueStart(Component& component) {
@@ -298,6 +314,7 @@ void World::DestroyNow(SceneObject& object) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (const auto& c : (*it)->components_) components_[c->registryIndex_] = nullptr;
         componentsDirty_ = true;
+        ++registryVersion_;
         delete *it;
     }
 }
@@ -308,6 +325,7 @@ void World::DestroyNow(Component& component) {
     if (component.awake_) component.OnDestroy();
     components_[component.registryIndex_] = nullptr;
     componentsDirty_ = true;
+    ++registryVersion_;
     auto& list = component.object_->components_;
     std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }

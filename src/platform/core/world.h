@@ -69,7 +69,9 @@ public:
     /// First component of type T on an active object, in scene order, or null.
     template <class T>
     T* FindFirst() const;
-    /// Every live component of type T on active objects, in scene order.
+    /// Every enabled component of type T on active objects, in creation order. Cheap enough for
+    /// every frame: the components of each asked-for type are remembered until one is added or
+    /// removed anywhere.
     template <class T>
     std::vector<T*> FindAll() const;
 
@@ -133,8 +135,18 @@ private:
     std::function<void(World&)> sceneToLoad_;
     std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    struct TypeCache {
+        std::uint64_t version = 0;
+        std::vector<std::pair<Component*, void*>> all;  // the component, and it seen as the type
+    };
+    /// Every registered component that `cast` turns into the type, refreshed when the registry changed.
+    const std::vector<std::pair<Component*, void*>>& ComponentsOfType(std::type_index type,
+                                                                        void* (*cast)(Component*)) const;
+
     bool componentsDirty_ = false;
     bool tearingDown_ = false;
+    std::uint64_t registryVersion_ = 1;
+    mutable std::vector<std::pair<std::type_index, TypeCache>> typeCaches_;
 };
 
 template <class T>
@@ -147,10 +159,11 @@ T* World::FindFirst() const {
 
 template <class T>
 std::vector<T*> World::FindAll() const {
+    const auto& candidates = ComponentsOfType(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
     std::vector<T*> all;
-    for (SceneObject* root : roots_) {
-        std::vector<T*> some = root->GetComponentsInChildren<T>(false);
-        all.insert(all.end(), some.begin(), some.end());
+    all.reserve(candidates.size());
+    for (const auto& [component, asType] : candidates) {
+        if (component->enabled_ && component->object_->activeInHierarchy_) all.push_back(static_cast<T*>(asType));
     }
     return all;
 }
