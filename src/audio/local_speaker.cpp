@@ -6,13 +6,21 @@ namespace AppAudio {
 
 GW_REGISTER_COMPONENT(LocalSpeaker);
 
-void LocalSpeaker::Describe(engine::Fields& f) { f.Add("audioSource", audioSource); }
+void LocalSpeaker::Describe(engine::Fields& f) {
+    f.Add("audioSource", audioSource);
+}
 
-LocalSpeaker::LocalSpeaker() { RegisterMethod("RandomPitch", [this] { RandomPitch(); }); }
+LocalSpeaker::LocalSpeaker() {
+    RegisterMethod("RandomPitch", [this] { RandomPitch(); });
+}
 
-void LocalSpeaker::RandomPitch() { audioSource->pitch = engine::Random::Range(0.9f, 1.1f); }
+void LocalSpeaker::RandomPitch() {
+    audioSource->pitch = engine::Random::Range(0.9f, 1.1f);
+}
 
-void LocalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip) { PlayOneShot(audioClip, 1); }
+void LocalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip) {
+    PlayOneShot(audioClip, 1);
+}
 
 void LocalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip, float volume) {
     audioSource->PlayOneShot(audioClip, volume);

@@ -19,7 +19,7 @@ class LocalSpeaker : public engine::Component {
     /// One-shot at `volume` (0..1) times the source's volume.
     void PlayOneShot(const engine::ClipPtr& audioClip, float volume);
 
-private:
+  private:
     engine::Ref<engine::AudioSource> audioSource;
 };
 

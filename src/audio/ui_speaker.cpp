@@ -8,11 +8,14 @@ namespace AppAudio {
 
 GW_REGISTER_COMPONENT(UISpeaker);
 
-void UISpeaker::Describe(engine::Fields& f) { f.Add("speakElement", speakElement); }
+void UISpeaker::Describe(engine::Fields& f) {
+    f.Add("speakElement", speakElement);
+}
 
 void UISpeaker::Start() {
     if (speakElement != SpeakElement::Button) return;
-    if (engine::Button* button = GetComponent<engine::Button>()) button->OnClicked.Add(this, &UISpeaker::OnClick);
+    if (engine::Button* button = GetComponent<engine::Button>())
+        button->OnClicked.Add(this, &UISpeaker::OnClick);
 }
 
 void UISpeaker::OnClick() {

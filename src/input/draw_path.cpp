@@ -4,6 +4,8 @@ namespace GameInput {
 
 GW_REGISTER_COMPONENT(DrawPath);
 
-void DrawPath::InputProcess() { InputPattern::InputProcess(); }
+void DrawPath::InputProcess() {
+    InputPattern::InputProcess();
+}
 
 }  // namespace GameInput

@@ -8,7 +8,7 @@ namespace GameInput {
 class DrawPath : public InputPattern {
     GW_COMPONENT(DrawPath, "GameInput.DrawPath")
 
-protected:
+  protected:
     void InputProcess() override;
 };
 

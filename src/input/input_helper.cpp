@@ -6,15 +6,25 @@
 namespace GameInput {
 
 namespace {
-engine::Input& Keys() { return engine::World::Current().Get<engine::Input>(); }
+engine::Input& Keys() {
+    return engine::World::Current().Get<engine::Input>();
+}
 }  // namespace
 
-bool InputHelper::IsKeySupported(engine::Key /*key*/) { return true; }
+bool InputHelper::IsKeySupported(engine::Key /*key*/) {
+    return true;
+}
 
-bool InputHelper::GetKey(engine::Key key) { return IsKeySupported(key) && Keys().GetKey(key); }
+bool InputHelper::GetKey(engine::Key key) {
+    return IsKeySupported(key) && Keys().GetKey(key);
+}
 
-bool InputHelper::GetKeyDown(engine::Key key) { return IsKeySupported(key) && Keys().GetKeyDown(key); }
+bool InputHelper::GetKeyDown(engine::Key key) {
+    return IsKeySupported(key) && Keys().GetKeyDown(key);
+}
 
-bool InputHelper::GetKeyUp(engine::Key key) { return IsKeySupported(key) && Keys().GetKeyUp(key); }
+bool InputHelper::GetKeyUp(engine::Key key) {
+    return IsKeySupported(key) && Keys().GetKeyUp(key);
+}
 
 }  // namespace GameInput

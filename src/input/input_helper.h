@@ -6,7 +6,7 @@
 namespace GameInput {
 
 class InputHelper {
-public:
+  public:
     /// True while `key` is held.
     static bool GetKey(engine::Key key);
     /// True in the frame `key` went down.
@@ -14,7 +14,7 @@ public:
     /// True in the frame `key` went up.
     static bool GetKeyUp(engine::Key key);
 
-private:
+  private:
     static bool IsKeySupported(engine::Key key);
 };
 

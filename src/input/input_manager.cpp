@@ -15,7 +15,9 @@ void InputManager::Awake() {
     LocalGameObject<InputManager>::Awake();
     if (Local() != this) return;  // a duplicate, already on its way out
     if (!joystick) joystick = GetComponent<Joystick>();
-    if (!joystick) engine::Log::Error("InputManager '" + gameObject().Path() + "' has no joystick; fingers go to no pattern");
+    if (!joystick)
+        engine::Log::Error("InputManager '" + gameObject().Path() +
+                           "' has no joystick; fingers go to no pattern");
     engine::Input& input = world().Get<engine::Input>();
     input.OnFingerDown.Add(this, &InputManager::HandleFingerDown);
     input.OnFingerUp.Add(this, &InputManager::HandleFingerUp);
@@ -36,7 +38,8 @@ void InputManager::SetInputMode(InputMode mode) {
 
 void InputManager::HandleFingerDown(engine::Finger& finger) {
     CopyFingers();
-    if (inputMode == InputMode::Joystick && joystick && !joystick->finger) joystick->SetFinger(&finger);
+    if (inputMode == InputMode::Joystick && joystick && !joystick->finger)
+        joystick->SetFinger(&finger);
 }
 
 // Released in every mode, so a finger taken before a mode change still lets go.
@@ -45,6 +48,8 @@ void InputManager::HandleFingerUp(engine::Finger& finger) {
     if (joystick && joystick->finger.Is(&finger)) joystick->SetFinger(nullptr);
 }
 
-void InputManager::CopyFingers() { fingers = world().Get<engine::Input>().Fingers(); }
+void InputManager::CopyFingers() {
+    fingers = world().Get<engine::Input>().Fingers();
+}
 
 }  // namespace GameInput

@@ -33,7 +33,7 @@ class InputManager : public LocalGameObject<InputManager> {
     /// Stores `mode`; the joystick's object is active exactly in joystick mode.
     void SetInputMode(InputMode mode);
 
-private:
+  private:
     void HandleFingerDown(engine::Finger& finger);
     void HandleFingerUp(engine::Finger& finger);
     void CopyFingers();

@@ -7,8 +7,10 @@ namespace GameInput {
 
 void InputPattern::SetFinger(engine::Finger* value) {
     finger = value;
-    if (value) StartInput();
-    else FinishInput();
+    if (value)
+        StartInput();
+    else
+        FinishInput();
 }
 
 void InputPattern::SetActiv(bool value) {
@@ -28,7 +30,9 @@ void InputPattern::StartInput() {
 
 void InputPattern::Init() {
     if (!init) cam = engine::Camera::Main();
-    if (!cam) engine::Log::Error("INPUT: '" + gameObject().Path() + "' took a finger with no main camera in the scene");
+    if (!cam)
+        engine::Log::Error("INPUT: '" + gameObject().Path() +
+                           "' took a finger with no main camera in the scene");
 }
 
 void InputPattern::FinishInput() {

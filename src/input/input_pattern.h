@@ -27,7 +27,7 @@ class InputPattern : public engine::Component {
     virtual void SetActiv(bool value);
     void Update() override;
 
-protected:
+  protected:
     virtual void StartInput();
     virtual void Init();
     virtual void FinishInput();

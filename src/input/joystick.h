@@ -18,11 +18,11 @@ class Joystick : public InputPattern {
     /// Width over height of the reference resolution.
     float Ratio() const { return _refResolution.x / _refResolution.y; }
 
-protected:
+  protected:
     void FinishInput() override;
     void InputProcess() override;
 
-private:
+  private:
     const engine::Vector2 _refResolution{800, 600};
 };
 

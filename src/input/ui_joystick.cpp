@@ -7,12 +7,18 @@ namespace GameInput {
 
 GW_REGISTER_COMPONENT(UIJoystick);
 
-void UIJoystick::Describe(engine::Fields& f) { f.Add("baseImage", baseImage).Add("knobImage", knobImage); }
+void UIJoystick::Describe(engine::Fields& f) {
+    f.Add("baseImage", baseImage).Add("knobImage", knobImage);
+}
 
 // Trying again before the first frame covers a manager that registers after this is enabled.
-void UIJoystick::Start() { Init(); }
+void UIJoystick::Start() {
+    Init();
+}
 
-void UIJoystick::OnEnable() { Init(); }
+void UIJoystick::OnEnable() {
+    Init();
+}
 
 void UIJoystick::OnDisable() {
     _init = false;

@@ -27,7 +27,7 @@ class UIJoystick : public engine::Component {
     /// Returns knob and base to their parents' origins.
     void HandleFinishInput();
 
-private:
+  private:
     void Init();
 
     bool _init = false;

@@ -14,7 +14,10 @@ using engine::Ease;
 namespace Tween = engine::Tween;
 
 void VirtualHand::Describe(engine::Fields& f) {
-    f.Add("staticSpeed", staticSpeed).Add("clickSpeed", clickSpeed).Add("hand", hand).Add("main", main);
+    f.Add("staticSpeed", staticSpeed)
+        .Add("clickSpeed", clickSpeed)
+        .Add("hand", hand)
+        .Add("main", main);
     f.Add("handSprite", handSprite);
 }
 

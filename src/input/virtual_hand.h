@@ -29,7 +29,7 @@ class VirtualHand : public engine::Component {
     /// Swaps the hand's picture with a 0.6 s shrink-and-tip.
     void ChangeHand(engine::SpriteShape sprite);
 
-private:
+  private:
     void SwitchHands();
     void AnimatePress();
     void Follow();

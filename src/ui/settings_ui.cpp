@@ -10,7 +10,9 @@ GW_REGISTER_COMPONENT(SettingsUI);
 using Settings::SettingsController;
 
 void SettingsUI::Describe(engine::Fields& f) {
-    f.Add("musicToggle", musicToggle).Add("soundToggle", soundToggle).Add("vibrateToggle", vibrateToggle);
+    f.Add("musicToggle", musicToggle)
+        .Add("soundToggle", soundToggle)
+        .Add("vibrateToggle", vibrateToggle);
 }
 
 SettingsUI::SettingsUI() {
@@ -20,7 +22,9 @@ SettingsUI::SettingsUI() {
     Bool::Register(*this, "SetVibrate", [this](bool v) { SetVibrate(v); });
 }
 
-void SettingsUI::OnEnable() { Init(); }
+void SettingsUI::OnEnable() {
+    Init();
+}
 
 void SettingsUI::Init() {
     const SettingsController& settings = SettingsController::Instance();

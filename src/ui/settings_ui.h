@@ -27,7 +27,7 @@ class SettingsUI : public engine::Component {
     void SetSound(bool value);
     void SetVibrate(bool value);
 
-private:
+  private:
     bool init = false;
 };
 

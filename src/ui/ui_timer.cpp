@@ -14,7 +14,10 @@ namespace Tween = engine::Tween;
 
 void UITimer::Describe(engine::Fields& f) {
     UIPopupPanel::Describe(f);
-    f.Add("text", text).Add("count", count).Add("tickSound", tickSound).Add("completeSound", completeSound);
+    f.Add("text", text)
+        .Add("count", count)
+        .Add("tickSound", tickSound)
+        .Add("completeSound", completeSound);
 }
 
 void UITimer::Awake() {
@@ -37,7 +40,9 @@ void UITimer::SetActiv(bool value) {
     if (value) Restart();
 }
 
-void UITimer::TimerActiv() { Restart(); }
+void UITimer::TimerActiv() {
+    Restart();
+}
 
 // The first tick comes about 0.06 s after a start.
 void UITimer::Restart() {
@@ -60,7 +65,9 @@ void UITimer::Tick() {
     }
     // Canvas y grows downwards: the text jumps up by 10 pixels and sinks back.
     engine::Transform& jump = text->transform();
-    Tween::Move(jump, {0, -10, 0}, 0.3f, Ease::Elastic).Join().Move(jump, {0, 10, 0}, 0.6f, Ease::Linear);
+    Tween::Move(jump, {0, -10, 0}, 0.3f, Ease::Elastic)
+        .Join()
+        .Move(jump, {0, 10, 0}, 0.6f, Ease::Linear);
     --count;
 }
 

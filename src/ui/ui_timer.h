@@ -26,14 +26,14 @@ class UITimer : public UIPopupPanel {
     /// Restarts the count from 3 without touching the window.
     void TimerActiv();
 
-private:
+  private:
     void Tick();
     void Complete();
     void Restart();
 
     engine::Callback<> OnTick;
-    float t = 0;            // seconds since the last tick
-    float tStep = 0.6f;     // seconds between ticks
+    float t = 0;         // seconds since the last tick
+    float tStep = 0.6f;  // seconds between ticks
 };
 
 }  // namespace GameUI

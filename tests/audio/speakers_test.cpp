@@ -1,7 +1,6 @@
-#include "audio/global_speaker.h"
-
 #include <algorithm>
 
+#include "audio/global_speaker.h"
 #include "audio/local_speaker.h"
 #include "audio/speak_sender.h"
 #include "audio/ui_speaker.h"
@@ -43,7 +42,7 @@ constexpr const char* kButtons = R"({
 })";
 
 class SpeakersTest : public GameFixture {
-protected:
+  protected:
     SpeakersTest() {
         world.Get<engine::Renderer>().SetScreenSize(540, 960);
         camera = &world.CreateObject("Camera").AddComponent<engine::Camera>();
@@ -57,7 +56,9 @@ protected:
     const std::vector<engine::OneShot>& Shots(const char* source) const {
         return speaker->FindChild(source)->GetComponent<engine::AudioSource>()->Player().OneShots();
     }
-    static engine::Asset<engine::AudioClip> Clip(const char* name) { return {name, engine::Synth::GameClips().Find(name)}; }
+    static engine::Asset<engine::AudioClip> Clip(const char* name) {
+        return {name, engine::Synth::GameClips().Find(name)};
+    }
 
     engine::Camera* camera = nullptr;
     engine::SceneObject* speaker = nullptr;

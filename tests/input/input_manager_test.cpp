@@ -6,13 +6,13 @@
 
 namespace {
 
-using GameInput::InputManager;
-using GameInput::InputMode;
 using engine::Vector2;
 using engine::Vector3;
+using GameInput::InputManager;
+using GameInput::InputMode;
 
 class InputManagerTest : public GameFixture {
-protected:
+  protected:
     InputManagerTest() {
         world.Get<engine::Renderer>().SetScreenSize(540, 960);
         camera = &world.CreateObject("Camera").AddComponent<engine::Camera>();

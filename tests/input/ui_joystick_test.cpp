@@ -37,7 +37,7 @@ constexpr const char* kPictures = R"({
 })";
 
 class PicturesTest : public GameFixture {
-protected:
+  protected:
     PicturesTest() {
         world.Get<engine::Renderer>().SetScreenSize(540, 960);
         world.CreateObject("Camera").AddComponent<engine::Camera>();
@@ -65,10 +65,12 @@ protected:
 
 TEST_F(PicturesTest, TheKnobSitsAtTheAxisTimesAThirdOfTheBasesWidth) {
     // Canvas y grows downwards, so an axis pointing up moves the knob up the screen.
-    const std::pair<Vector2, Vector3> cases[] = {{{1, 0}, {100, 0, 0}}, {{0.6f, -0.8f}, {60, 80, 0}}, {{0, 0}, {0, 0, 0}}};
+    const std::pair<Vector2, Vector3> cases[] = {
+        {{1, 0}, {100, 0, 0}}, {{0.6f, -0.8f}, {60, 80, 0}}, {{0, 0}, {0, 0, 0}}};
     for (auto [axis, local] : cases) {
         pad->HandleInputProcess(axis);
-        EXPECT_NEAR(glm::distance(Knob().LocalPosition(), local), 0, 1e-4f) << axis.x << "," << axis.y;
+        EXPECT_NEAR(glm::distance(Knob().LocalPosition(), local), 0, 1e-4f)
+            << axis.x << "," << axis.y;
     }
 }
 
@@ -138,7 +140,8 @@ TEST_F(PicturesTest, APressAndReleaseLeaveTheHandLiftedAtFullSize) {
 }
 
 TEST_F(PicturesTest, FunctionKeysSwapTheHandsPictureHalfwayThroughAFlip) {
-    const engine::Image& picture = *canvas->FindChild("Pointer/Main/Hand")->GetComponent<engine::Image>();
+    const engine::Image& picture =
+        *canvas->FindChild("Pointer/Main/Hand")->GetComponent<engine::Image>();
     Input().KeyDown(engine::Key::F2);
     Step();
     Input().KeyUp(engine::Key::F2);
@@ -148,7 +151,8 @@ TEST_F(PicturesTest, FunctionKeysSwapTheHandsPictureHalfwayThroughAFlip) {
     Simulate(0.5f);
     EXPECT_EQ(picture.sprite, engine::SpriteShape::SoftCircle);
     EXPECT_NEAR(picture.transform().LocalScale().x, 1, 1e-4f);
-    EXPECT_NEAR(glm::length(engine::EulerAngles(picture.transform().LocalRotation())), 0, 0.01f) << "tipped back upright";
+    EXPECT_NEAR(glm::length(engine::EulerAngles(picture.transform().LocalRotation())), 0, 0.01f)
+        << "tipped back upright";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 class ScreensFlowTest : public GameFixture {
-protected:
+  protected:
     ScreensFlowTest() {
         world.Get<engine::Renderer>().SetScreenSize(540, 960);
         engine::LoadResult scene = engine::Templates::Parse(kScene, "flow.json");
@@ -34,7 +34,11 @@ protected:
         ASSERT_TRUE(engine::ClickButton(world, button)) << button;
         Run(0.5f);
     }
-    bool Open(const char* panel) const { return world.Find("Screens/" + std::string(panel))->GetComponent<engine::UiWindow>()->IsOn(); }
+    bool Open(const char* panel) const {
+        return world.Find("Screens/" + std::string(panel))
+            ->GetComponent<engine::UiWindow>()
+            ->IsOn();
+    }
     const std::string& Text(const char* path) const {
         return world.Find("Screens/" + std::string(path))->GetComponent<engine::ScreenText>()->text;
     }
@@ -71,7 +75,8 @@ TEST_F(ScreensFlowTest, MenuStartPlayFinishAndNextShowTheirTexts) {
     EXPECT_TRUE(Open("Menu"));
 
     Click("StartButton");
-    EXPECT_EQ(Text("GamePanel/LevelText"), "LEVEL 2") << "the gameplay panel opens anew for the next level";
+    EXPECT_EQ(Text("GamePanel/LevelText"), "LEVEL 2")
+        << "the gameplay panel opens anew for the next level";
 }
 
 }  // namespace

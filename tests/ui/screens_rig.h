@@ -16,7 +16,7 @@
 #include "ui/ui_manager.h"
 
 class ScreensRig : public GameFixture {
-protected:
+  protected:
     ScreensRig() {
         world.Get<engine::Renderer>().SetScreenSize(540, 960);
         speaker = &Load("templates/ui/speaker.json");
@@ -45,7 +45,9 @@ protected:
         EXPECT_TRUE(found) << path;
         return *found;
     }
-    const std::string& Text(const std::string& path) const { return Get<engine::ScreenText>(path).text; }
+    const std::string& Text(const std::string& path) const {
+        return Get<engine::ScreenText>(path).text;
+    }
     bool Open(const std::string& window) const { return Get<engine::UiWindow>(window).IsOn(); }
     GameUI::UIManager& Ui() { return GameUI::UIManager::Instance(); }
     AppData::PlayerData& Player() { return AppData::PlayerData::Instance(); }
@@ -53,7 +55,8 @@ protected:
     /// at most `within` seconds ago.
     std::vector<std::string> ShotsOn(const char* source, float within = 1e9f) const {
         std::vector<std::string> names;
-        for (const auto& shot : speaker->FindChild(source)->GetComponent<engine::AudioSource>()->Player().OneShots())
+        for (const auto& shot :
+             speaker->FindChild(source)->GetComponent<engine::AudioSource>()->Player().OneShots())
             if (shot.time <= within) names.push_back(shot.clip->Name());
         return names;
     }

@@ -1,8 +1,9 @@
 #include "ui/settings_ui.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "foundation/settings_controller.h"
 #include "platform/audio/audio_device.h"
@@ -14,8 +15,9 @@ namespace {
 using Settings::SettingsController;
 
 class SettingsScreenTest : public ScreensRig {
-protected:
-    SettingsScreenTest() : settings(world.CreateObject("Settings").AddComponent<SettingsController>()) {}
+  protected:
+    SettingsScreenTest()
+        : settings(world.CreateObject("Settings").AddComponent<SettingsController>()) {}
 
     void OpenSettings() {
         ASSERT_TRUE(engine::ClickButton(world, "SettingsButton"));
@@ -26,9 +28,13 @@ protected:
         Simulate(0.5f);
     }
     bool On(const char* toggle) const {
-        return Get<engine::Toggle>("SettingsPanel/Card/" + std::string(toggle) + "Row/" + toggle + "Toggle").IsOn();
+        return Get<engine::Toggle>("SettingsPanel/Card/" + std::string(toggle) + "Row/" + toggle +
+                                   "Toggle")
+            .IsOn();
     }
-    float Volume(const char* name) { return *world.Get<engine::AudioDevice>().Mixer().GetFloat(name); }
+    float Volume(const char* name) {
+        return *world.Get<engine::AudioDevice>().Mixer().GetFloat(name);
+    }
     /// Counts every change callback of the controller from now on.
     void CountChanges() {
         settings.OnMusicChange.Add([this](bool) { ++changes; });
@@ -81,13 +87,16 @@ TEST_F(SettingsScreenTest, PressingTheTogglesSwitchesTheSettingsAtOnce) {
         const char* toggle;
         const char* parameter;  // null: the haptics switch
     };
-    for (const Case& c : {Case{"MusicToggle", "MusicVolume"}, Case{"SoundToggle", "UIVolume"}, Case{"VibrateToggle", nullptr}}) {
+    for (const Case& c : {Case{"MusicToggle", "MusicVolume"}, Case{"SoundToggle", "UIVolume"},
+                          Case{"VibrateToggle", nullptr}}) {
         SCOPED_TRACE(c.toggle);
         for (bool on : {false, true}) {
             ASSERT_TRUE(engine::ClickButton(world, c.toggle));
             Step();
-            if (c.parameter) EXPECT_EQ(Volume(c.parameter), on ? 0 : -80);
-            else EXPECT_EQ(world.Get<engine::Haptics>().Enabled(), on);
+            if (c.parameter)
+                EXPECT_EQ(Volume(c.parameter), on ? 0 : -80);
+            else
+                EXPECT_EQ(world.Get<engine::Haptics>().Enabled(), on);
         }
     }
     ASSERT_TRUE(engine::ClickButton(world, "SoundToggle"));
@@ -96,8 +105,10 @@ TEST_F(SettingsScreenTest, PressingTheTogglesSwitchesTheSettingsAtOnce) {
 }
 
 // Two runs of the game on one data directory; the first ends as a phone kills a paused app.
-TEST(SettingsPersistence, SettingsSwitchedOffReachTheDiskAtThePauseAndApplyBeforeTheNextFirstFrame) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gw-settings-" + std::to_string(::getpid()));
+TEST(SettingsPersistence,
+     SettingsSwitchedOffReachTheDiskAtThePauseAndApplyBeforeTheNextFirstFrame) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gw-settings-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::LogCapture log;
     {
@@ -117,10 +128,12 @@ TEST(SettingsPersistence, SettingsSwitchedOffReachTheDiskAtThePauseAndApplyBefor
         EXPECT_EQ(engine::Preferences().GetInt("Smusic"), 1);
         EXPECT_EQ(engine::Preferences().GetInt("SVibrate"), 1);
     }
-    engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir));  // nothing flushed after the pause
+    engine::InstallPreferences(
+        engine::PreferenceStore::OpenIn(dir));  // nothing flushed after the pause
     {
         engine::World world;
-        SettingsController& settings = world.CreateObject("Settings").AddComponent<SettingsController>();
+        SettingsController& settings =
+            world.CreateObject("Settings").AddComponent<SettingsController>();
         world.Step(0.02f);
         EXPECT_FALSE(settings.Music());
         EXPECT_EQ(*world.Get<engine::AudioDevice>().Mixer().GetFloat("MusicVolume"), -80);

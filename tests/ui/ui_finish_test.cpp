@@ -15,11 +15,16 @@ struct StepView {
 };
 
 class FinishScreenTest : public ScreensRig {
-protected:
+  protected:
     StepView View() const {
-        StepView v{Text("FinishPanel/Card/Bar/Percent"), Text("FinishPanel/Card/ScoreText"),
-                   Text("FinishPanel/Card/BestText"), Get<engine::Image>("FinishPanel/Card/Bar/Fill").fillAmount, {}};
-        for (int s = 0; s < 3; ++s) v.lit[s] = Object("FinishPanel/Card/Stars/Star" + std::to_string(s) + "/Lit").ActiveSelf();
+        StepView v{Text("FinishPanel/Card/Bar/Percent"),
+                   Text("FinishPanel/Card/ScoreText"),
+                   Text("FinishPanel/Card/BestText"),
+                   Get<engine::Image>("FinishPanel/Card/Bar/Fill").fillAmount,
+                   {}};
+        for (int s = 0; s < 3; ++s)
+            v.lit[s] =
+                Object("FinishPanel/Card/Stars/Star" + std::to_string(s) + "/Lit").ActiveSelf();
         v.starSounds = std::ranges::count(ShotsOn("UI", 0.05f), std::string("star"));
         return v;
     }
@@ -43,7 +48,8 @@ protected:
         return -1;
     }
     bool Revealed() const {
-        return Object("FinishPanel/Caption").ActiveSelf() && Object("FinishPanel/Card/NextButton").ActiveSelf();
+        return Object("FinishPanel/Caption").ActiveSelf() &&
+               Object("FinishPanel/Card/NextButton").ActiveSelf();
     }
 };
 
@@ -70,7 +76,8 @@ TEST_F(FinishScreenTest, CountsTheShareScoreAndStarsInFiftyOneSteps) {
         screens = &Load("templates/ui/screens.json");
         Player().SetBest(c.best);
         const std::vector<StepView> views = Count(c.allProgress, c.score);
-        for (int i = 0; i <= 50; ++i) EXPECT_FLOAT_EQ(views[i].fill, i / 50.0f * c.allProgress) << "step " << i;
+        for (int i = 0; i <= 50; ++i)
+            EXPECT_FLOAT_EQ(views[i].fill, i / 50.0f * c.allProgress) << "step " << i;
         for (int s = 0; s < 3; ++s) EXPECT_EQ(FirstLit(views, s), c.litAt[s]) << "star " << s;
         EXPECT_EQ(views[0].percent, "%");
         EXPECT_EQ(views[0].score, "SCORE: ");
@@ -78,7 +85,8 @@ TEST_F(FinishScreenTest, CountsTheShareScoreAndStarsInFiftyOneSteps) {
         EXPECT_EQ(views[50].score, c.scoreText);
         EXPECT_EQ(views[50].best, c.bestText);
         if (c.allProgress == 0) {
-            EXPECT_TRUE(std::ranges::all_of(views, [](const StepView& v) { return v.percent == "%" && v.score == "SCORE: "; }));
+            EXPECT_TRUE(std::ranges::all_of(
+                views, [](const StepView& v) { return v.percent == "%" && v.score == "SCORE: "; }));
         }
         EXPECT_FALSE(Revealed());
         world.Step(0.1f);
@@ -108,7 +116,8 @@ TEST_F(FinishScreenTest, RevealsTheWavingCaptionAndPlaysTheFinishSound) {
     EXPECT_EQ(Text("FinishPanel/Caption/CompleteText2"), caption);
     EXPECT_EQ(std::ranges::count(ShotsOn("UI"), std::string("finish")), 1);
     Simulate(0.5f);
-    EXPECT_EQ(Object("FinishPanel/Card/NextButton").transform.LocalScale(), engine::Vector3(1, 1, 1));
+    EXPECT_EQ(Object("FinishPanel/Card/NextButton").transform.LocalScale(),
+              engine::Vector3(1, 1, 1));
 }
 
 TEST_F(FinishScreenTest, ReopeningStartsOverWithTheStarsHidden) {
@@ -117,14 +126,17 @@ TEST_F(FinishScreenTest, ReopeningStartsOverWithTheStarsHidden) {
     Ui().finishPanel->SetActiv(false);
     Simulate(1);
     Ui().SetActivFinishPanel(true);
-    for (int s = 0; s < 3; ++s) EXPECT_FALSE(Object("FinishPanel/Card/Stars/Star" + std::to_string(s) + "/Lit").ActiveSelf());
+    for (int s = 0; s < 3; ++s)
+        EXPECT_FALSE(
+            Object("FinishPanel/Card/Stars/Star" + std::to_string(s) + "/Lit").ActiveSelf());
     EXPECT_FALSE(Revealed());
     EXPECT_EQ(Text("FinishPanel/Card/Bar/Percent"), "%");
 }
 
 TEST(FormatWhole, RoundsHalvesAwayFromZeroAndWritesNothingForZero) {
-    const std::pair<double, const char*> cases[] = {{0, ""}, {0.49, ""}, {0.5, "1"}, {0.56, "1"}, {49.5, "50"},
-                                                    {100, "100"}, {-0.4, ""}, {-0.5, "-1"}, {249.99, "250"}};
+    const std::pair<double, const char*> cases[] = {{0, ""},     {0.49, ""},   {0.5, "1"},
+                                                    {0.56, "1"}, {49.5, "50"}, {100, "100"},
+                                                    {-0.4, ""},  {-0.5, "-1"}, {249.99, "250"}};
     for (auto [value, text] : cases) EXPECT_EQ(GameUI::FormatWhole(value), text) << value;
 }
 

@@ -11,7 +11,8 @@ class PanelsTest : public ScreensRig {};
 TEST_F(PanelsTest, TheMenuIsOpenAtStartAndEveryOtherPanelClosed) {
     Step();
     EXPECT_TRUE(Open("Menu"));
-    for (const char* panel : {"GamePanel", "FinishPanel", "SettingsPanel", "TimerPopup"}) EXPECT_FALSE(Open(panel)) << panel;
+    for (const char* panel : {"GamePanel", "FinishPanel", "SettingsPanel", "TimerPopup"})
+        EXPECT_FALSE(Open(panel)) << panel;
     EXPECT_FALSE(Object("BlackScreen").ActiveSelf());
 }
 

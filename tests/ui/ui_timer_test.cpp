@@ -9,7 +9,7 @@ namespace {
 using engine::HapticKind;
 
 class CountdownTest : public ScreensRig {
-protected:
+  protected:
     struct Change {
         std::string text;
         double time;
@@ -36,7 +36,10 @@ TEST_F(CountdownTest, CountsThreeTwoOneGoThenClosesAndCallsBackOnce) {
     Step();
     int called = 0;
     double calledAt = 0;
-    Ui().StartTimer([&] { ++called; calledAt = engine::Time::Now(); });
+    Ui().StartTimer([&] {
+        ++called;
+        calledAt = engine::Time::Now();
+    });
     const double start = engine::Time::Now();
     const std::vector<Change> changes = Watch(3);
     ASSERT_EQ(changes.size(), 5u);
@@ -45,14 +48,16 @@ TEST_F(CountdownTest, CountsThreeTwoOneGoThenClosesAndCallsBackOnce) {
     // The first tick about 0.06 s after the start, then one every 0.6 s, each up to two frames
     // late; the close 0.4 s after "GO!".
     EXPECT_NEAR(changes[0].time - start, 0.06 + kDt, kDt);
-    for (std::size_t i = 1; i < 4; ++i) EXPECT_NEAR(changes[i].time - changes[i - 1].time, 0.6 + kDt, kDt) << texts[i];
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_NEAR(changes[i].time - changes[i - 1].time, 0.6 + kDt, kDt) << texts[i];
     EXPECT_NEAR(changes[4].time - changes[3].time, 0.4, kDt);
     EXPECT_EQ(called, 1);
     EXPECT_NEAR(calledAt, changes.back().time, 1e-6) << "the callback runs as the text empties";
     EXPECT_FALSE(Open("TimerPopup"));
     EXPECT_FALSE(Object("TimerPopup").ActiveSelf()) << "closed windows leave the clock stopped";
     using K = HapticKind;
-    EXPECT_EQ(Haptics(), (std::vector<K>{K::LightImpact, K::LightImpact, K::LightImpact, K::MediumImpact}));
+    EXPECT_EQ(Haptics(),
+              (std::vector<K>{K::LightImpact, K::LightImpact, K::LightImpact, K::MediumImpact}));
 }
 
 TEST_F(CountdownTest, OnlyTheLatestCallbackRuns) {
