@@ -31,7 +31,7 @@ void InputPattern::StartInput() {
 void InputPattern::Init() {
     if (!init) cam = engine::Camera::Main();
     if (!cam)
-        engine::Log::Error("INPUT: '" + gameObject().Path() +
+        engine::Log::Error("Input pattern '" + gameObject().Path() +
                            "' took a finger with no main camera in the scene");
 }
 
