@@ -63,7 +63,7 @@ void NPCMover::Update() {
 }
 
 void NPCMover::WalkStep() {
-    assert(!_points.empty() && "Walk needs walk points; WalkToPoint is for a townsperson that has them");
+    assert(!_points.empty() && "Walk needs walk points: SetPoints finds them before the walk");
     const Vector3 point = _points[_currentPointIndex];
     WalkToPoint(point);
     SetBodyVelocity();
@@ -105,6 +105,7 @@ void NPCMover::SetPoints(int count) {
 }
 
 void NPCMover::WalkToNextPoint() {
+    assert(!_points.empty() && "a townsperson walks on only between walk points it has found");
     ++_currentPointIndex;
     if (_currentPointIndex >= static_cast<int>(_points.size())) _currentPointIndex = 0;
     WalkToPoint(_points[_currentPointIndex]);

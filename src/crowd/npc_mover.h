@@ -34,9 +34,9 @@ class NPCMover : public engine::Component {
     NPCState State() const { return _state; }
     void SetState(NPCState value);
 
-    /// Starts or renews the escape from `playerPos` (the tree head's world position).
+    /// Starts or renews the escape from `position` (the tree head's world position); none in Fear.
     void StartPanic(engine::Vector3 position);
-    /// Walks on to the next walk point, wrapping to the first.
+    /// Walks on to the next walk point, wrapping to the first; needs walk points.
     void WalkToNextPoint();
     /// Looks for `count` walk points on the ground around the townsperson.
     void SetPoints(int count);

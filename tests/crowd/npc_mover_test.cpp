@@ -313,4 +313,17 @@ INSTANTIATE_TEST_SUITE_P(Changes, NPCMoverSquashTest,
                                            SquashCase{NPCState::Idle, NPCState::Fear, true},
                                            SquashCase{NPCState::Fear, NPCState::Fly, true}));
 
+TEST_F(NPCMoverTest, ABareMoverNamesWhatItLacksOnceAndStillRuns) {
+    Floor();
+    SceneObject& bare = world.CreateObject("Bare");
+    NPCMover& npc = bare.AddComponent<NPCMover>();
+    npc._groundMask = {1u << GameLayers::Ground};
+    ExpectProblem("NPCMover 'Bare' lacks a Rigidbody, an NPCAnimatorControler, a Prop, _parachute");
+    Step(3);
+    EXPECT_EQ(npc.State(), NPCState::Walk);
+    npc.StartPanic({0, 0, -3});
+    Step(3);
+    EXPECT_EQ(npc.State(), NPCState::Panic);
+}
+
 }  // namespace
