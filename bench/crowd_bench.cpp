@@ -43,7 +43,9 @@ struct Crowd {
 // Walkers on a grid around the middle, runners in a ring around the head, furniture in rows.
 Crowd Populate(World& world, const Template& person) {
     Box(world, {0, -0.5f, 0}, {600, 1, 600}, GameLayers::Ground);
-    for (int i = 0; i < 40; ++i) Box(world, {-60.0f + 12 * (i % 10), 1.5f, -60.0f + 40 * (i / 10)}, {2, 3, 2}, GameLayers::Furniture);
+    for (int i = 0; i < 40; ++i)
+        Box(world, {-60.0f + 12 * (i % 10), 1.5f, -60.0f + 40 * (i / 10)}, {2, 3, 2},
+            GameLayers::Furniture);
     const int side = 18;
     for (int i = 0; i < kWalkers; ++i) {
         const Vector3 at{kSpacing * (i % side - side / 2), 0, kSpacing * (i / side - side / 2)};
@@ -53,7 +55,8 @@ Crowd Populate(World& world, const Template& person) {
     for (int i = 0; i < kRunners; ++i) {
         const float angle = 6.2831853f * static_cast<float>(i) / kRunners;
         const Vector3 at{100 + 8 * std::cos(angle), 0, 8 * std::sin(angle)};
-        crowd.runners.push_back(Instantiate(world, person, {.position = at}).GetComponent<NPCMover>());
+        crowd.runners.push_back(
+            Instantiate(world, person, {.position = at}).GetComponent<NPCMover>());
     }
     crowd.head = {100, 1, 0};
     return crowd;
@@ -94,7 +97,8 @@ void RunCrowd(benchmark::State& state, F measure) {
 void BM_CrowdFrame(benchmark::State& state) {
     RunCrowd(state, [](World& world, const Crowd& crowd) {
         for (NPCMover* runner : crowd.runners) {  // as the tree does, for those within its reach
-            if (glm::distance(runner->transform().Position(), crowd.head) < 30) runner->StartPanic(crowd.head);
+            if (glm::distance(runner->transform().Position(), crowd.head) < 30)
+                runner->StartPanic(crowd.head);
         }
         world.Step(1 / 60.0f);
     });
@@ -104,7 +108,10 @@ BENCHMARK(BM_CrowdFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 void BM_CrowdSceneGathering(benchmark::State& state) {
     RunCrowd(state, [](World& world, const Crowd&) { world.Get<Renderer>().Render(); });
 }
-BENCHMARK(BM_CrowdSceneGathering)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CrowdSceneGathering)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

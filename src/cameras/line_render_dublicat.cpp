@@ -22,7 +22,8 @@ void LineRenderDublicat::Describe(Fields& f) {
 
 void LineRenderDublicat::Start() {
     if (!lineRenderer || !dublLineRenderer) {
-        Log::Error("LineRenderDublicat '" + gameObject().Path() + "' lacks a line to copy from or to; it copies nothing");
+        Log::Error("LineRenderDublicat '" + gameObject().Path() +
+                   "' lacks a line to copy from or to; it copies nothing");
     }
 }
 

@@ -15,7 +15,9 @@ void ObjectLookCam::Describe(Fields& f) {
 
 void ObjectLookCam::Start() {
     _cam = Camera::Main();
-    if (!_cam) Log::Error("ObjectLookCam '" + gameObject().Path() + "' found no main camera; it stays as it is");
+    if (!_cam)
+        Log::Error("ObjectLookCam '" + gameObject().Path() +
+                   "' found no main camera; it stays as it is");
 }
 
 // The forward axis moves a clamped share of the way towards the camera-to-object vector; that

@@ -18,6 +18,6 @@ class ObjectLookCam : public engine::Component {
     void Start() override;
     void Update() override;
 
-private:
+  private:
     engine::Ref<engine::Camera> _cam;
 };

@@ -11,6 +11,7 @@ void ClipRandomize::Describe(Fields& f) {
     f.Add("ranomizeFieldName", ranomizeFieldName).Add("randomMax", randomMax);
 }
 
-void ClipRandomize::OnStateEnter(Animator& animator, const AnimatorStateInfo& /*state*/, int /*layer*/) {
+void ClipRandomize::OnStateEnter(Animator& animator, const AnimatorStateInfo& /*state*/,
+                                 int /*layer*/) {
     animator.SetInteger(ranomizeFieldName, Random::Range(0, randomMax));
 }

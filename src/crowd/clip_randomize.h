@@ -13,5 +13,6 @@ class ClipRandomize : public engine::StateHook {
     int randomMax = 0;
 
     void Describe(engine::Fields& f) override;
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layer) override;
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                      int layer) override;
 };

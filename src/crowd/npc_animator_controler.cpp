@@ -31,7 +31,9 @@ void NPCAnimatorControler::Describe(Fields& f) {
 }
 
 void NPCAnimatorControler::Start() {
-    if (!_animator) Log::Error("NPCAnimatorControler '" + gameObject().Path() + "' lacks _animator; it stays still");
+    if (!_animator)
+        Log::Error("NPCAnimatorControler '" + gameObject().Path() +
+                   "' lacks _animator; it stays still");
     SetAnimations();
 }
 

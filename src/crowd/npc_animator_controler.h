@@ -29,7 +29,7 @@ class NPCAnimatorControler : public engine::Component {
     void Describe(engine::Fields& f) override;
     void Start() override;
 
-private:
+  private:
     void SetAnimations();
 
     bool _panic = false;

@@ -1,7 +1,6 @@
 #include "crowd/npc_mover.h"
 
 #include <cassert>
-
 #include <glm/glm.hpp>
 
 #include "crowd/npc_animator_controler.h"
@@ -35,8 +34,12 @@ void NPCMover::SetState(NPCState value) {
 
 void NPCMover::Describe(Fields& f) {
     Component::Describe(f);
-    f.Add("_defaultSpeed", _defaultSpeed).Add("_jumpForce", _jumpForce).Add("_pointsRadius", _pointsRadius);
-    f.Add("_groundMask", _groundMask).Add("_environmentMask", _environmentMask).Add("_parachute", _parachute);
+    f.Add("_defaultSpeed", _defaultSpeed)
+        .Add("_jumpForce", _jumpForce)
+        .Add("_pointsRadius", _pointsRadius);
+    f.Add("_groundMask", _groundMask)
+        .Add("_environmentMask", _environmentMask)
+        .Add("_parachute", _parachute);
     f.Add("_state", _state);
 }
 
@@ -52,7 +55,8 @@ void NPCMover::Start() {
     missing.Note(static_cast<bool>(_animatorControler), "an NPCAnimatorControler");
     missing.Note(static_cast<bool>(prop), "a Prop");
     missing.Note(static_cast<bool>(_parachute), "_parachute");
-    if (!missing.Empty()) Log::Error("NPCMover '" + gameObject().Path() + "' lacks " + missing.Text());
+    if (!missing.Empty())
+        Log::Error("NPCMover '" + gameObject().Path() + "' lacks " + missing.Text());
 }
 
 void NPCMover::Update() {
@@ -97,7 +101,8 @@ void NPCMover::SetPoints(int count) {
         const float rx = Random::Range(-_pointsRadius, _pointsRadius);
         const float rz = Random::Range(-_pointsRadius, _pointsRadius);
         const Vector3 origin = transform().Position() + Vector3(rx, 2, rz);
-        if (auto hit = physics.Raycast(origin, kDown, 5, _groundMask)) _points.push_back(hit->point);
+        if (auto hit = physics.Raycast(origin, kDown, 5, _groundMask))
+            _points.push_back(hit->point);
     }
     if (_points.empty()) return;
     SetState(NPCState::Walk);
@@ -129,7 +134,9 @@ void NPCMover::StartPanic(Vector3 position) {
 void NPCMover::Jump() {
     if (_animatorControler) _animatorControler->Jump();
     const Vector3 forward = transform().Forward();
-    if (_rbody) _rbody->AddForce({forward.x * _jumpForce, 2 * _jumpForce, forward.z * _jumpForce}, ForceMode::Impulse);
+    if (_rbody)
+        _rbody->AddForce({forward.x * _jumpForce, 2 * _jumpForce, forward.z * _jumpForce},
+                         ForceMode::Impulse);
     _speed = 0;
     if (_parachute) Tween::LocalScale(_parachute->transform, {1, 1, 1}, 1, Ease::Back);
 }

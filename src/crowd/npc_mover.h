@@ -23,11 +23,11 @@ GW_ENUM_NAMES(NPCState, "Idle", "Walk", "Panic", "Fear", "Fly");
 class NPCMover : public engine::Component {
     GW_COMPONENT(NPCMover, "NPCMover")
 
-    float _defaultSpeed = 5;   ///< running speed, units per second; walking uses half
-    float _jumpForce = 100;    ///< size of the jump impulse, newton-seconds
-    float _pointsRadius = 3;   ///< half-width of the square walk points are sought in, units
-    engine::LayerMask _groundMask{};       ///< what counts as ground (walk points, edge check)
-    engine::LayerMask _environmentMask{};  ///< what counts as an obstacle for a runner
+    float _defaultSpeed = 5;          ///< running speed, units per second; walking uses half
+    float _jumpForce = 100;           ///< size of the jump impulse, newton-seconds
+    float _pointsRadius = 3;          ///< half-width of the square walk points are sought in, units
+    engine::LayerMask _groundMask{};  ///< what counts as ground (walk points, edge check)
+    engine::LayerMask _environmentMask{};         ///< what counts as an obstacle for a runner
     engine::Ref<engine::SceneObject> _parachute;  ///< opened on a jump, closed when swallowed
 
     /// Current state; setting a different one plays a squash.
@@ -58,7 +58,7 @@ class NPCMover : public engine::Component {
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Fear();
     engine::Sequence Pause(float from, float to);
     void WalkStep();

@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class SceneUtilitiesTest : public GameFixture {
-protected:
+  protected:
     void TearDown() override {
         Time::SetTimeScale(1);
         GameFixture::TearDown();
@@ -31,7 +31,8 @@ struct LookCase {
     float expectedShare;  // of the way from the old forward to the camera-to-object vector
 };
 
-class ObjectLookCamTest : public SceneUtilitiesTest, public ::testing::WithParamInterface<LookCase> {};
+class ObjectLookCamTest : public SceneUtilitiesTest,
+                          public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(ObjectLookCamTest, TurnsAClampedShareOfTheWayAwayFromTheCamera) {
     MainCamera({0, 0, 0});
@@ -46,8 +47,8 @@ TEST_P(ObjectLookCamTest, TurnsAClampedShareOfTheWayAwayFromTheCamera) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, ObjectLookCamTest,
-                         ::testing::Values(LookCase{1 / 60.0f, 8 / 60.0f}, LookCase{0.125f, 1}, LookCase{0.5f, 1},
-                                           LookCase{0, 0}));
+                         ::testing::Values(LookCase{1 / 60.0f, 8 / 60.0f}, LookCase{0.125f, 1},
+                                           LookCase{0.5f, 1}, LookCase{0, 0}));
 
 TEST_F(SceneUtilitiesTest, ObjectLookCamWithoutAMainCameraStaysAsItIs) {
     SceneObject& label = world.CreateObject("Label");
@@ -58,7 +59,7 @@ TEST_F(SceneUtilitiesTest, ObjectLookCamWithoutAMainCameraStaysAsItIs) {
 }
 
 class LineRenderDublicatTest : public SceneUtilitiesTest {
-protected:
+  protected:
     LineRenderDublicatTest() {
         SceneObject& lines = world.CreateObject("Lines");
         source = &world.CreateObject("Source", &lines).AddComponent<LineRenderer>();

@@ -15,11 +15,12 @@
 #include "tree/tree_controller.h"
 
 class CrowdScene : public GameFixture {
-protected:
+  protected:
     CrowdScene() { engine::Random::Seed(7); }
 
     /// A fixed box on `layer`, `size` world units, its top face at `center.y + size.y / 2`.
-    engine::SceneObject& Slab(engine::Vector3 center, engine::Vector3 size, int layer = GameLayers::Ground) {
+    engine::SceneObject& Slab(engine::Vector3 center, engine::Vector3 size,
+                              int layer = GameLayers::Ground) {
         engine::SceneObject& slab = world.CreateObject("Slab");
         slab.layer = layer;
         slab.transform.SetPosition(center);
@@ -28,14 +29,17 @@ protected:
         return slab;
     }
     /// A wide floor whose top is at y = 0, reaching `halfWidth` units out from the origin.
-    engine::SceneObject& Floor(float halfWidth = 100) { return Slab({0, -0.5f, 0}, {2 * halfWidth, 1, 2 * halfWidth}); }
+    engine::SceneObject& Floor(float halfWidth = 100) {
+        return Slab({0, -0.5f, 0}, {2 * halfWidth, 1, 2 * halfWidth});
+    }
 
     /// A townsperson from `tmplPath` standing at `position`, facing `yaw` degrees about Y.
-    NPCMover& Spawn(engine::Vector3 position, float yaw = 0, const std::string& tmplPath = "templates/townsperson.json") {
+    NPCMover& Spawn(engine::Vector3 position, float yaw = 0,
+                    const std::string& tmplPath = "templates/townsperson.json") {
         engine::LoadResult loaded = engine::Templates::Load(tmplPath);
         EXPECT_TRUE(loaded) << (loaded.errors.empty() ? "" : loaded.errors.front());
-        engine::SceneObject& person =
-            engine::Instantiate(world, *loaded.value, {.position = position, .rotation = engine::Euler(0, yaw, 0)});
+        engine::SceneObject& person = engine::Instantiate(
+            world, *loaded.value, {.position = position, .rotation = engine::Euler(0, yaw, 0)});
         return *person.GetComponent<NPCMover>();
     }
     /// A townsperson whose prop plays no sound and shows no score text when swallowed.
@@ -45,7 +49,8 @@ protected:
                 "fields": {"_textUp": null, "destroySounds": []}}]})",
             "quiet_townsperson.json");
         EXPECT_TRUE(loaded) << (loaded.errors.empty() ? "" : loaded.errors.front());
-        return *engine::Instantiate(world, *loaded.value, {.position = position, .rotation = engine::Euler(0, yaw, 0)})
+        return *engine::Instantiate(world, *loaded.value,
+                                    {.position = position, .rotation = engine::Euler(0, yaw, 0)})
                     .GetComponent<NPCMover>();
     }
 
@@ -60,10 +65,12 @@ protected:
         return *tree_;
     }
 
-    static engine::Animator& AnimatorOf(NPCMover& mover) { return *mover.GetComponent<engine::Animator>(); }
+    static engine::Animator& AnimatorOf(NPCMover& mover) {
+        return *mover.GetComponent<engine::Animator>();
+    }
     static engine::Transform& ParachuteOf(NPCMover& mover) { return mover._parachute->transform; }
     static engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
 
-private:
+  private:
     TreeController* tree_ = nullptr;
 };

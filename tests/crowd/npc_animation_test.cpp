@@ -27,11 +27,12 @@ constexpr const char* kRig = R"({
 })";
 
 class NPCAnimationTest : public GameFixture {
-protected:
+  protected:
     NPCAnimatorControler& Spawn() {
         LoadResult loaded = Templates::Parse(kRig, "rig.json");
         EXPECT_TRUE(loaded) << (loaded.errors.empty() ? "" : loaded.errors.front());
-        NPCAnimatorControler& driver = *Instantiate(world, *loaded.value).GetComponent<NPCAnimatorControler>();
+        NPCAnimatorControler& driver =
+            *Instantiate(world, *loaded.value).GetComponent<NPCAnimatorControler>();
         animator = driver.GetComponent<Animator>();
         return driver;
     }
@@ -79,9 +80,11 @@ TEST_F(NPCAnimationTest, JumpFiresTheTrigger) {
 }
 
 TEST_F(NPCAnimationTest, AMissingAnimatorIsOneErrorLine) {
-    LoadResult loaded = Templates::Parse(R"({"name": "Lost", "components": [{"type": "NPCAnimatorControler"}]})", "lost.json");
+    LoadResult loaded = Templates::Parse(
+        R"({"name": "Lost", "components": [{"type": "NPCAnimatorControler"}]})", "lost.json");
     ASSERT_TRUE(loaded);
-    NPCAnimatorControler& driver = *Instantiate(world, *loaded.value).GetComponent<NPCAnimatorControler>();
+    NPCAnimatorControler& driver =
+        *Instantiate(world, *loaded.value).GetComponent<NPCAnimatorControler>();
     ExpectProblem("NPCAnimatorControler 'Lost' lacks _animator");
     Step();
     driver.StartPanic();
@@ -95,7 +98,8 @@ struct RandomizeCase {
     std::set<int> expected;  // every value seen over many entries
 };
 
-class ClipRandomizeTest : public NPCAnimationTest, public ::testing::WithParamInterface<RandomizeCase> {};
+class ClipRandomizeTest : public NPCAnimationTest,
+                          public ::testing::WithParamInterface<RandomizeCase> {};
 
 TEST_P(ClipRandomizeTest, WritesARandomIntegerBelowTheBoundOnEachEntry) {
     Spawn();
@@ -118,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, ClipRandomizeTest,
 TEST_F(NPCAnimationTest, TheTownspersonsStandingStateChoosesAVariant) {
     LoadResult loaded = Templates::Load("templates/townsperson.json");
     ASSERT_TRUE(loaded);
-    Animator& person = *Instantiate(world, *loaded.value, {.position = Vector3(0, -50, 0)}).GetComponent<Animator>();
+    Animator& person = *Instantiate(world, *loaded.value, {.position = Vector3(0, -50, 0)})
+                            .GetComponent<Animator>();
     Step(2);
     const std::string chosen(person.CurrentState().name);
     const int variant = person.GetInteger("IdleVariant");

@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class NPCMoverTest : public CrowdScene {
-protected:
+  protected:
     /// Steps until `done` holds, at most `seconds`; false when it never did.
     template <class F>
     bool StepUntil(F done, float seconds) {
@@ -86,9 +86,12 @@ TEST_F(NPCMoverTest, VisitsThreePointsInTurnWithARestOfOneToSixSecondsAtEach) {
         const NPCState now = npc.State();
         if (last == NPCState::Walk && now == NPCState::Idle) {
             arrivals.push_back({npc.CurrentPointIndex(), Time::Now()});
-            EXPECT_LT(glm::distance(npc.transform().Position(), npc.Points()[npc.CurrentPointIndex()]), 0.5f);
+            EXPECT_LT(
+                glm::distance(npc.transform().Position(), npc.Points()[npc.CurrentPointIndex()]),
+                0.5f);
         }
-        if (last == NPCState::Idle && now == NPCState::Walk && !arrivals.empty()) restEnds.push_back(Time::Now());
+        if (last == NPCState::Idle && now == NPCState::Walk && !arrivals.empty())
+            restEnds.push_back(Time::Now());
         if (now == NPCState::Idle && !arrivals.empty()) {
             EXPECT_EQ(npc.Speed(), 0) << "resting at frame " << frame;
         }
@@ -96,7 +99,8 @@ TEST_F(NPCMoverTest, VisitsThreePointsInTurnWithARestOfOneToSixSecondsAtEach) {
     }
     ASSERT_EQ(arrivals.size(), 4u);
     ASSERT_GE(restEnds.size(), 3u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(arrivals[i].index, static_cast<int>(i % 3)) << "arrival " << i;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(arrivals[i].index, static_cast<int>(i % 3)) << "arrival " << i;
     for (std::size_t i = 0; i < 3; ++i) {
         const double rest = restEnds[i] - arrivals[i].time;
         EXPECT_GE(rest, 1.0 - 1e-3) << "rest " << i;
@@ -117,7 +121,7 @@ class PanicProbe : public Component {
 };
 
 class NPCMoverPanicInRestTest : public NPCMoverTest {
-protected:
+  protected:
     /// Frames from a townsperson's spawn to its first arrival at a walk point.
     int FirstArrival(Vector3 at) {
         Random::Seed(11);
@@ -158,7 +162,8 @@ TEST_F(NPCMoverPanicInRestTest, APanicInTheFrameTheRestRunsOutStillStopsIt) {
     Random::Seed(kRestSeed);
     const float rest = Random::Range(1.0f, 6.0f);
     const float framesOfRest = rest / kDt;
-    ASSERT_GT(framesOfRest - std::floor(framesOfRest), 0.05f) << "pick a seed whose rest ends well inside a frame";
+    ASSERT_GT(framesOfRest - std::floor(framesOfRest), 0.05f)
+        << "pick a seed whose rest ends well inside a frame";
     ASSERT_LT(framesOfRest - std::floor(framesOfRest), 0.95f);
 
     Random::Seed(11);
@@ -184,7 +189,8 @@ TEST_F(NPCMoverTest, StartPanicFacesAwayFromTheHeadAtFullSpeed) {
     Step();
     const Vector3 start = npc.transform().Position();
     npc.StartPanic(start + Vector3(3, 2, 4));
-    EXPECT_NEAR(glm::distance(npc.transform().Forward(), glm::normalize(Vector3(-3, -2, -4))), 0, 1e-4)
+    EXPECT_NEAR(glm::distance(npc.transform().Forward(), glm::normalize(Vector3(-3, -2, -4))), 0,
+                1e-4)
         << "straight away from the head, height included";
     npc.StartPanic(start + Vector3(3, 0, 4));
     EXPECT_EQ(npc.State(), NPCState::Panic);
@@ -230,7 +236,8 @@ TEST_F(NPCMoverTest, AtAnEdgeTheRunnerJumpsWithItsParachuteAndANewPanicRunsAgain
     EXPECT_GT(npc.transform().Position().z, 1.5f);
     EXPECT_EQ(npc.Speed(), 0);
     Simulate(1);
-    EXPECT_NEAR(glm::distance(ParachuteOf(npc).LocalScale(), Vector3(1, 1, 1)), 0, 1e-3) << "open after 1 s";
+    EXPECT_NEAR(glm::distance(ParachuteOf(npc).LocalScale(), Vector3(1, 1, 1)), 0, 1e-3)
+        << "open after 1 s";
     EXPECT_EQ(AnimatorOf(npc).CurrentState().name, "Float");
 
     npc.StartPanic(npc.transform().Position() + Vector3(1, 0, 0));
@@ -249,7 +256,8 @@ TEST_F(NPCMoverTest, EdgeAndObstacleInOneFrameEndInFearAfterTheJump) {
     EXPECT_EQ(npc.State(), NPCState::Fear);
     EXPECT_EQ(npc.Speed(), 0);
     Simulate(1);
-    EXPECT_NEAR(glm::distance(ParachuteOf(npc).LocalScale(), Vector3(1, 1, 1)), 0, 1e-3) << "the jump was made";
+    EXPECT_NEAR(glm::distance(ParachuteOf(npc).LocalScale(), Vector3(1, 1, 1)), 0, 1e-3)
+        << "the jump was made";
     EXPECT_EQ(AnimatorOf(npc).CurrentState().name, "Cower");
 }
 
@@ -266,8 +274,12 @@ TEST_P(NPCMoverFallTest, BelowMinusOneHundredTheTownspersonIsRemoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, NPCMoverFallTest,
-                         ::testing::Values(NPCState::Idle, NPCState::Panic, NPCState::Fear, NPCState::Fly),
-                         [](const auto& info) { return std::string(EnumNames<NPCState>::names[static_cast<int>(info.param)]); });
+                         ::testing::Values(NPCState::Idle, NPCState::Panic, NPCState::Fear,
+                                           NPCState::Fly),
+                         [](const auto& info) {
+                             return std::string(
+                                 EnumNames<NPCState>::names[static_cast<int>(info.param)]);
+                         });
 
 TEST_F(NPCMoverTest, ASwallowedTownspersonClosesItsParachuteLosesItsBodyAndStops) {
     Slab({0, -0.5f, 0}, {6, 1, 6});
@@ -304,7 +316,8 @@ TEST_P(NPCMoverSquashTest, OnlyANewStateSquashes) {
     EXPECT_EQ(npc.State(), GetParam().to);
     EXPECT_EQ(npc.transform().LocalScale().x > 1.01f, GetParam().squashes);
     Simulate(0.4f);
-    EXPECT_NEAR(glm::distance(npc.transform().LocalScale(), Vector3(1, 1, 1)), 0, 1e-4) << "back to size after 0.34 s";
+    EXPECT_NEAR(glm::distance(npc.transform().LocalScale(), Vector3(1, 1, 1)), 0, 1e-4)
+        << "back to size after 0.34 s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, NPCMoverSquashTest,
