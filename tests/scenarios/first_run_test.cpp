@@ -16,7 +16,7 @@ struct GameRun {
 
 GameRun RunGame(const std::filesystem::path& dataDir, const std::string& extra = "") {
     const std::filesystem::path dumpFile = dataDir.string() + "-dump.json";
-    const std::string command = std::string(GW_BINARY) + " --headless --frames 5 --fixed-dt 0.0166 --seed 11 --data-dir " +
+    const std::string command = "ALSOFT_DRIVERS=null " + std::string(GW_BINARY) + " --headless --frames 5 --fixed-dt 0.0166 --seed 11 --data-dir " +
                                 dataDir.string() + " --dump " + dumpFile.string() + " " + extra + " 2>/dev/null";
     const int status = std::system(command.c_str());
     GameRun run{WEXITSTATUS(status), nullptr};
