@@ -1,0 +1,97 @@
+// The whole loop of the shipped game, played for real in one process: menu, start, steer left
+// and right, swallow, finish, the station's unloading, next level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/player_data.h"
+#include "level/game_manager.h"
+#include "level/room_behav.h"
+#include "level/room_manager.h"
+#include "platform/app/application.h"
+#include "platform/data/template.h"
+#include "platform/input/input_system.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/services/analytics_client.h"
+#include "platform/ui/ui_system.h"
+#include "props/prop.h"
+#include "support/game_fixture.h"
+#include "tree/tree_controller.h"
+
+namespace {
+
+class LevelScenario : public GameFixture {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("gw-level-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir_));
+        engine::LoadResult scene = engine::Templates::Load("scenes/main.json");
+        ASSERT_TRUE(scene) << scene.errors.front();
+        engine::InstantiateScene(world, *scene.value);
+        Step();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    RoomBehav& Room() { return *GameManager::Instance().roomManager->CurentRoom(); }
+    std::vector<std::pair<std::string, std::string>> Events() {
+        std::vector<std::pair<std::string, std::string>> events;
+        for (const auto& e : world.Get<engine::AnalyticsClient>().Events())
+            events.emplace_back(std::string(engine::ProgressionStatusName(e.status)), e.name);
+        return events;
+    }
+    // Swings the head from side to side with a finger until the level finishes.
+    void PlayUntilFinished(float maxSeconds) {
+        engine::Input& input = world.Get<engine::Input>();
+        input.FingerDown(0, {270, 700});
+        float x = 270, dx = 12;
+        for (int frame = 0; Room().inGame && frame < maxSeconds / kDt; ++frame) {
+            if (x > 470 || x < 70) dx = -dx;
+            x += dx;
+            input.FingerMove(0, {x, 700});
+            Step();
+        }
+        input.FingerUp(0);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(LevelScenario, MenuStartSwallowFinishUnloadNext) {
+    AppData::PlayerData& player = AppData::PlayerData::Instance();
+    ASSERT_EQ(player.Lvl(), 0);
+    EXPECT_EQ(GameManager::Instance().roomManager->CurentRoomIndex(), 0);
+    EXPECT_EQ(Events(), (decltype(Events()){{"Start", "Level-0"}}));
+    ASSERT_GT(Room().PropCount(), 0);
+
+    ASSERT_TRUE(engine::ClickButton(world, "StartButton"));
+    Step();
+    EXPECT_TRUE(Room().inGame);
+    EXPECT_EQ(Room().tree->State(), TreeState::Move);
+    PlayUntilFinished(300);
+    ASSERT_FALSE(Room().inGame) << "the tree reached the end of the path";
+
+    RoomBehav& room = Room();
+    const auto swallowed = room.tree->VacuumPropList().size();
+    EXPECT_GT(swallowed, 0u);
+    EXPECT_FLOAT_EQ(room.allProgress, static_cast<float>(swallowed) / room.PropCount());
+    EXPECT_EQ(player.Best(), room.Score());
+    EXPECT_EQ(player.Lvl(), 1);
+    EXPECT_EQ(room.tree->State(), TreeState::VacuumProcess);
+    Simulate(6);  // the station unloads over 5 s, the finish screen counts for 5 s
+    for (const auto& prop : room.tree->VacuumPropList())
+        EXPECT_TRUE(prop && prop->gameObject().ActiveSelf()) << "every prop stands in the bottle";
+
+    world.SendApplicationPause(true);
+    engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir_));
+    EXPECT_EQ(engine::Preferences().GetInt("lvl"), 1) << "the flush at the pause kept the level";
+
+    ASSERT_TRUE(engine::ClickButton(world, "NextButton"));
+    Step(2);
+    EXPECT_EQ(Events(), (decltype(Events()){{"Start", "Level-0"}, {"Complete", "Level-0"}, {"Start", "Level-1"}}));
+    EXPECT_FALSE(Room().inGame);
+    EXPECT_EQ(Room().tree->State(), TreeState::Idle);
+}
+
+}  // namespace
