@@ -2,6 +2,7 @@
 // One frame as the renderer hands it to a backend: everything the scene and the screen UI
 // drew, batched and ordered, with no reference back into the scene. Module-internal.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,7 @@ struct FrameData {
     std::vector<SpriteInstance> particles;          // back to front
     std::vector<SpriteInstance> additiveParticles;
     std::vector<ScreenInstance> screen2d;           // in submission order
+    std::function<void()> overlay;                  // a debug tool drawing over the screen UI; may be empty
 
     /// The draw calls a backend makes for this frame: one per batch and per non-empty list,
     /// plus the sky.

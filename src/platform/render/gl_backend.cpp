@@ -67,6 +67,7 @@ private:
     void SpritePass(const FrameData& frame, const std::vector<SpriteInstance>& sprites, bool additive);
     void GlassPass(const FrameData& frame);
     void ScreenPass(const FrameData& frame);
+    void OverlayPass(const FrameData& frame);
     void Present(const FrameData& frame);
 
     bool es_ = false;
@@ -402,6 +403,14 @@ void GlBackend::ScreenPass(const FrameData& frame) {
     ++calls_;
 }
 
+// Debug tools draw over the finished frame and restore the GL state they change.
+void GlBackend::OverlayPass(const FrameData& frame) {
+    if (!frame.overlay) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glViewport(0, 0, width_, height_);
+    frame.overlay();
+}
+
 void GlBackend::Present(const FrameData& frame) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -440,6 +449,7 @@ int GlBackend::Draw(const FrameData& frame, int& shadowCalls) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     ScreenPass(frame);
+    OverlayPass(frame);
     Present(frame);
     glBindVertexArray(0);
     ReleaseDeadMeshes();

@@ -41,6 +41,8 @@ Vector2 Renderer::MeasureText(std::string_view text, float size) { return Font::
 
 void Renderer::AddScreenPass(std::function<void()> pass) { screenPasses_.push_back(std::move(pass)); }
 
+void Renderer::SetOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
+
 void Renderer::Render() {
     FrameData frame;
     frame.screen = screen_;
@@ -48,6 +50,7 @@ void Renderer::Render() {
     CollectScene(build);
     CollectScreen(build);
     build.Finish();
+    frame.overlay = overlay_;
     int shadowCalls = 0;
     stats_.drawCalls = backend_->Draw(frame, shadowCalls);
     stats_.shadowDrawCalls = shadowCalls;

@@ -51,6 +51,10 @@ public:
     /// Calls `pass` every frame just before the screen UI is drawn; what it queues draws this
     /// frame. Passes run in the order added, for as long as the world lives.
     void AddScreenPass(std::function<void()> pass);
+    /// Calls `draw` in every frame the OpenGL backend draws, after the screen UI, with the frame's
+    /// colour target bound (the image screenshots read); an empty function removes it. For debug
+    /// tools: what it draws is not counted in Stats.
+    void SetOverlay(std::function<void()> draw);
 
     /// Figures of the last frame drawn.
     const RenderStats& Stats() const { return stats_; }
@@ -68,6 +72,7 @@ private:
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<std::function<void()>> screenPasses_;
+    std::function<void()> overlay_;
     std::vector<std::variant<UiQuad, UiText>> screenItems_;  // in submission order
     Vector2 screen_{540, 960};
     bool usesGl_ = false;
