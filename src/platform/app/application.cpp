@@ -13,6 +13,7 @@
 
 #include "platform/app/input_script.h"
 #include "platform/app/window.h"
+#include "platform/debug/debug_overlay.h"
 #include "platform/input/input_system.h"
 #include "platform/render/renderer.h"
 #include "platform/services/analytics_client.h"
@@ -88,20 +89,21 @@ nlohmann::json Snapshots::Take(const std::string& label) {
 namespace {
 
 // Turns the window's events into the application's life (pause, resume, quit) and the input
-// service's fingers and keys. SDL would otherwise make every touch a mouse click as well and
-// every click a touch, so that one touch arrives twice: both translations are switched off and
-// the input service makes fingers from each source once.
+// service's fingers and keys; the debug overlay, when there is one, sees them first and keeps
+// what it takes (a click on its window). SDL would otherwise make every touch a mouse click as
+// well and every click a touch, so that one touch arrives twice: both translations are switched
+// off and the input service makes fingers from each source once.
 class EventPump {
 public:
-    EventPump(World& world, Window& window, const std::filesystem::path& screenshots)
-        : world_(world), window_(window), screenshots_(screenshots) {}
+    EventPump(World& world, Window& window, DebugOverlay* overlay, const std::filesystem::path& screenshots)
+        : world_(world), window_(window), overlay_(overlay), screenshots_(screenshots) {}
 
     /// Handles every pending event; false once the player asked to quit.
     bool Pump() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             window_.HandleEvent(e);
-            world_.Get<Input>().HandleEvent(e);
+            if (!overlay_ || !overlay_->HandleEvent(e)) world_.Get<Input>().HandleEvent(e);
             switch (e.type) {
                 case SDL_QUIT:
                 case SDL_APP_TERMINATING: return false;
@@ -136,6 +138,7 @@ private:
 
     World& world_;
     Window& window_;
+    DebugOverlay* overlay_;
     std::filesystem::path screenshots_;
     bool paused_ = false;
 };
@@ -195,8 +198,10 @@ int Application::RunWorld(World& world, Window* window, InputScript& script) {
     InstantiateScene(world, *scene.value);
     if (sceneLoaded_) sceneLoaded_(world);
 
+    std::unique_ptr<DebugOverlay> overlay;
+    if (window) overlay = DebugOverlay::Create(world);
     std::optional<EventPump> events;
-    if (window) events.emplace(world, *window, DataDir());
+    if (window) events.emplace(world, *window, overlay.get(), DataDir());
     nlohmann::json snapshots = nlohmann::json::array();
     bool quit = false;
     auto last = std::chrono::steady_clock::now();
