@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cameras/camera_toggle.h"
+#include "crowd/npc_mover.h"
 #include "level/room_behav.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/data/template.h"
@@ -57,15 +58,17 @@ TEST_P(ShippedRoomTest, HoldsStartPathStationTwoCamerasAndProps) {
     EXPECT_NE(room->gameplayCam.Get(), room->rotateCam.Get());
     EXPECT_TRUE(room->gameplayCam->cam && room->rotateCam->cam);
 
-    int props = 0;
+    int props = 0, townspeople = 0;
     for (const Prop* prop : root.GetComponentsInChildren<Prop>()) {
-        ++props;
+        const bool townsperson = prop->GetComponent<NPCMover>() != nullptr;
+        (townsperson ? townspeople : props) += 1;
         EXPECT_TRUE(prop->model && prop->coll && prop->feedbacksDestroy && !prop->destroySounds.empty())
             << prop->gameObject().Path();
-        EXPECT_EQ(prop->coll->gameObject().layer, Layers::Find("Props")) << prop->gameObject().Path();
+        EXPECT_EQ(prop->coll->gameObject().layer, Layers::Find(townsperson ? "NPC" : "Props")) << prop->gameObject().Path();
         EXPECT_GT(prop->Score(), 0) << prop->gameObject().Path();
     }
     EXPECT_GE(props, 30);
+    EXPECT_GE(townspeople, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, ShippedRoomTest, ::testing::ValuesIn(ShippedRooms()),
