@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/world_text.h"
 #include "platform/tween/tween.h"
+#include "props/prop.h"
 
 using namespace engine;
 
@@ -24,8 +25,16 @@ Quaternion CameraRotation(Quaternion fallback) {
 
 }  // namespace
 
+// A prop's own text rides on the swallowed prop, which tumbles into the tree's squashing head;
+// from its first frame the text leaves for the scene root (keeping its world placement) so that
+// only its own transitions move it. A text carried by a prop's own object stays where it is.
+void TextUp::FloatFree() {
+    if (gameObject().Parent() && !GetComponent<Prop>()) gameObject().SetParent(nullptr, true);
+}
+
 void TextUp::Play(const std::string& value, engine::Color color) {
     if (!text) return Fail();
+    FloatFree();
     text->text = value;
     text->color = color;
     Transform& t = text->transform();
@@ -36,6 +45,7 @@ void TextUp::Play(const std::string& value, engine::Color color) {
 
 void TextUp::Play(const std::string& value) {
     if (!text) return Fail();
+    FloatFree();
     text->text = value;
     Transform& t = text->transform();
     Rise(t, 2, 1.0f, CameraRotation(t.Rotation()), 0.6f, 0.6f);

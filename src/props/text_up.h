@@ -29,4 +29,5 @@ class TextUp : public engine::Component {
     void Rise(engine::Transform& t, float height, float riseTime, engine::Quaternion facing,
               float turnTime, float shrinkTime);
     void Fail();
+    void FloatFree();
 };
