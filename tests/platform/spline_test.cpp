@@ -1,3 +1,4 @@
+#include "support/near.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,11 +20,7 @@ using namespace engine;
 namespace {
 
 ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tol = 1e-3f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), Vector3(tol))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+    return NearWithin(actual, expected, tol);
 }
 
 Spline& MakeSpline(World& world, const std::vector<Vector3>& positions, const char* name = "path") {

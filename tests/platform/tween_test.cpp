@@ -1,3 +1,4 @@
+#include "support/near.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,11 +30,7 @@ namespace {
 constexpr float kTol = 1e-4f;
 
 ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tol = kTol) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), Vector3(tol))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+    return NearWithin(actual, expected, tol);
 }
 
 void ExpectSameRotation(Quaternion actual, Quaternion expected) {

@@ -1,3 +1,4 @@
+#include "support/near.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,11 +14,7 @@ using namespace engine;
 namespace {
 
 ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tol = 0.02f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), Vector3(tol))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+    return NearWithin(actual, expected, tol);
 }
 
 // A drawn path on the z axis through `zs`, and its drawer, started by one frame of `dt`.
