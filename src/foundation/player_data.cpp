@@ -1,5 +1,6 @@
 #include "foundation/player_data.h"
 
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 
 namespace AppData {
@@ -20,11 +21,20 @@ void PlayerData::Load() {
     _hatIndex = SaveLoader<int>("userHat");
     _firstRun = SaveLoader<bool>("firstRun");
     _finishProgress = SaveLoader<int>("finishProgress");
+    DropDamagedLevel();
     if (FirstRun()) return;
     SetUsername("USER" + std::to_string(engine::Random::Range(1000, 9999)));
     SetHatIndex(-1);
     SetFirstRun(true);
     SetMoney(1000);
+}
+
+// Nobody finishes a million levels: a saved level outside [0, kMaxLevel] is damage, and a negative
+// one would index before the first room.
+void PlayerData::DropDamagedLevel() {
+    if (Lvl() >= 0 && Lvl() <= kMaxLevel) return;
+    engine::Log::Warning("PREFS: saved level " + std::to_string(Lvl()) + " under 'lvl' is out of range; starting from the first level");
+    SetLvl(0);
 }
 
 void PlayerData::SetMoney(int value) {

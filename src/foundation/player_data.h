@@ -16,6 +16,9 @@ namespace AppData {
 class PlayerData : public Singleton<PlayerData> {
     GW_COMPONENT(PlayerData, "AppData.PlayerData")
 
+    /// The highest level a saved "lvl" may hold; beyond it the value is taken for damage.
+    static constexpr int kMaxLevel = 1'000'000;
+
     engine::Callback<int> OnMoneyChange;
     /// Declared for profile features; nothing raises it yet.
     engine::Callback<std::string> OnNicknameChange;
@@ -51,6 +54,7 @@ class PlayerData : public Singleton<PlayerData> {
 
 private:
     void Load();
+    void DropDamagedLevel();
 
     SaveLoader<int> _money;
     SaveLoader<int> _best;

@@ -2,8 +2,12 @@
 // A value bound to one preference key: read once at construction, written to the store's
 // memory on every Set, never flushed by itself (SaveAll flushes the whole store).
 
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <variant>
+
+#include "platform/core/log.h"
 
 #include "platform/prefs/preference_store.h"
 
@@ -19,6 +23,7 @@ public:
         else if constexpr (std::is_same_v<T, bool>) _data = store.GetInt(this->key, 0) != 0;
         else if constexpr (std::is_same_v<T, int>) _data = store.GetInt(this->key, 0);
         else if constexpr (std::is_same_v<T, float>) _data = store.GetFloat(this->key, 0.0f);
+        if constexpr (kStored) WarnOfAnotherKind(store);
     }
 
     const T& Data() const { return _data; }
@@ -40,6 +45,21 @@ public:
     }
 
 private:
+    static constexpr bool kStored = std::is_same_v<T, std::string> || std::is_same_v<T, bool> ||
+                                    std::is_same_v<T, int> || std::is_same_v<T, float>;
+    // Bools are stored as ints.
+    using StoredKind = std::conditional_t<std::is_same_v<T, bool>, int, T>;
+
+    // A value of another kind (a level saved as text) reads as the default; say so, or the
+    // player's progress vanishes without a word.
+    void WarnOfAnotherKind(const engine::PreferenceStore& store) const {
+        const std::optional<engine::PreferenceStore::Value> held = store.Get(key);
+        if (!held || std::holds_alternative<StoredKind>(*held)) return;
+        engine::Log::Warning("PREFS: '" + key + "' holds a value of kind " +
+                             engine::PreferenceStore::KindName(*held) + ", not " +
+                             engine::PreferenceStore::KindName(StoredKind{}) + "; it reads as its default");
+    }
+
     T _data{};
     std::string key;
 };

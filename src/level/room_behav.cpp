@@ -5,6 +5,7 @@
 #include "level/game_manager.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/data/template.h"
+#include "platform/math/math.h"
 #include "platform/spline/spline_follower.h"
 #include "props/prop.h"
 #include "props/sawmill.h"
@@ -65,7 +66,9 @@ void RoomBehav::VacuumFinish(double /*value*/) {
 
 void RoomBehav::Finish() {
     if (!inGame) return;
-    allProgress = static_cast<float>(tree->VacuumPropList().size()) / static_cast<float>(_props.size());
+    // A room without active props has nothing to collect: it finishes at 0 %, not 0 / 0.
+    allProgress = _props.empty() ? 0.0f
+                                 : static_cast<float>(tree->VacuumPropList().size()) / static_cast<float>(_props.size());
     UIManager& ui = UIManager::Instance();
     ui.SetActivFinishPanel(true);
     ui.finishPanel->StartUIFinishAnimate();
@@ -73,5 +76,5 @@ void RoomBehav::Finish() {
     if (player.Best() < _score) player.SetBest(_score);
     inGame = false;
     if (!OnFinish.Empty()) OnFinish.Invoke();
-    player.SetLvl(player.Lvl() + 1);
+    player.SetLvl(engine::SaturatingAdd(player.Lvl(), 1));
 }

@@ -1,5 +1,7 @@
 #include "level/room_manager.h"
 
+#include <cassert>
+
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "platform/core/random.h"
@@ -9,6 +11,7 @@ GW_REGISTER_COMPONENT(RoomManager);
 void RoomManager::Describe(engine::Fields& f) { f.Add("rooms", rooms); }
 
 void RoomManager::LoadRoom(int index) {
+    assert(index >= 0 && "a level index is never negative");
     if (_curentRoom) world().Destroy(_curentRoom->gameObject());
     GameManager::Instance().StartMusicMenu();
     // Past the last room every level plays a random one, chosen anew at each load.

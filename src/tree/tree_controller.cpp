@@ -16,6 +16,7 @@
 #include "platform/fx/particle_system.h"
 #include "platform/input/finger_drag_updater.h"
 #include "platform/input/method_binding.h"
+#include "platform/math/math.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
 #include "props/prop.h"
@@ -220,7 +221,7 @@ void TreeController::Whosh(Prop& prop) {
 void TreeController::AddToRoomScore(int points) {
     RoomManager* rooms = GameManager::Instance().roomManager.Get();
     RoomBehav* room = rooms ? rooms->CurentRoom() : nullptr;
-    if (room) room->SetScore(room->Score() + points);
+    if (room) room->SetScore(engine::SaturatingAdd(room->Score(), points));
 }
 
 void TreeController::ShowScore(const Prop& prop) {

@@ -34,7 +34,7 @@ void UIGamePlay::OnEnable() {
         .LocalScale(hand.transform, {0, 0, 0}, 0.4f, Ease::Smooth)
         .Join()
         .Then([hand = engine::Ref<engine::SceneObject>(&hand)] { hand->SetActive(false); });
-    _levelText->text = "LEVEL " + std::to_string(AppData::PlayerData::Instance().Lvl() + 1);
+    _levelText->text = "LEVEL " + std::to_string(static_cast<long long>(AppData::PlayerData::Instance().Lvl()) + 1);
 }
 
 }  // namespace GameUI

@@ -1,5 +1,7 @@
 #include "foundation/player_data.h"
 
+#include <climits>
+
 #include "platform/core/random.h"
 #include "support/game_fixture.h"
 
@@ -75,6 +77,50 @@ TEST_F(PlayerDataTest, ClearDataEmptiesTheStoreButNotTheHeldValues) {
     p.ClearData();
     EXPECT_TRUE(Prefs().Keys().empty());
     EXPECT_EQ(p.Lvl(), 5);
+}
+
+// A saved level that is damaged (out of range, or of another kind) reads as the first level with
+// one warning naming the key (an int out of range is repaired in the store); a sound one is
+// kept silently.
+TEST_F(PlayerDataTest, ADamagedSavedLevelReadsAsTheFirstWithOneWarning) {
+    using Value = engine::PreferenceStore::Value;
+    struct Case {
+        Value saved;
+        int level;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {-1, 0, true},
+        {INT_MIN, 0, true},
+        {INT_MAX, 0, true},
+        {PlayerData::kMaxLevel + 1, 0, true},
+        {std::string("12"), 0, true},
+        {2.5f, 0, true},
+        {0, 0, false},
+        {12, 12, false},
+        {PlayerData::kMaxLevel, PlayerData::kMaxLevel, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::visit([](const auto& v) { return ::testing::PrintToString(v); }, c.saved));
+        engine::InstallPreferences(engine::PreferenceStore::InMemory());
+        Prefs().SetInt("firstRun", 1);
+        std::visit([&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) Prefs().SetInt("lvl", v);
+            else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) Prefs().SetFloat("lvl", v);
+            else Prefs().SetString("lvl", v);
+        }, c.saved);
+        log.Clear();
+        PlayerData& p = Create();
+        EXPECT_EQ(p.Lvl(), c.level);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'lvl'"), c.damaged ? 1 : 0);
+        EXPECT_EQ(log.Problems().size(), c.damaged ? 1u : 0u);
+        if (c.damaged && std::holds_alternative<int>(c.saved)) {
+            EXPECT_EQ(Prefs().GetInt("lvl", -1), 0) << "the repair reaches the store";
+        }
+        world.Destroy(p.gameObject());
+        Step();
+    }
+    log.Clear();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,23 @@ TEST_F(TreeSuctionTest, TwoPropsInTheBoxAreBothSwallowedInOneFrameInQueryOrder) 
     EXPECT_FALSE(first.activ);
     EXPECT_FALSE(second.activ);
     EXPECT_TRUE(outside.activ);
+}
+
+TEST_F(TreeSuctionTest, TheRoomScoreHoldsAtTheIntLimitsInsteadOfWrapping) {
+    struct Case {
+        int first, second, score;
+    };
+    for (const Case& c : {Case{INT_MAX, 1, INT_MAX}, Case{INT_MAX - 1, INT_MAX, INT_MAX},
+                          Case{INT_MIN, -1, INT_MIN}, Case{-5, 3, -2}}) {
+        SCOPED_TRACE(std::to_string(c.first) + " + " + std::to_string(c.second));
+        level.room->SetScore(0);
+        SpawnProp(world, tree.head->transform.Position() + kInTheBox + Vector3{0.3f, 0, 0}, c.first);
+        SpawnProp(world, tree.head->transform.Position() + kInTheBox + Vector3{-0.3f, 0, 0}, c.second);
+        Controller().SetState(TreeState::Move);
+        Step();
+        EXPECT_EQ(level.room->Score(), c.score);
+        EXPECT_EQ(level.scoreText->text, std::to_string(c.score));
+    }
 }
 
 TEST_F(TreeSuctionTest, ASwallowedPropIsNotFoundAgain) {

@@ -1,7 +1,17 @@
 // The screens in the level flow: the game's managers, the first room and the screen templates,
 // driven through menu, start, play, finish and next by button clicks.
+#include <climits>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/player_data.h"
+#include "level/game_manager.h"
+#include "level/room_behav.h"
+#include "level/room_manager.h"
 #include "platform/data/template.h"
 #include "platform/render/renderer.h"
+#include "platform/services/analytics_client.h"
 #include "platform/ui/ui.h"
 #include "support/game_fixture.h"
 
@@ -42,6 +52,28 @@ class ScreensFlowTest : public GameFixture {
     const std::string& Text(const char* path) const {
         return world.Find("Screens/" + std::string(path))->GetComponent<engine::ScreenText>()->text;
     }
+    /// Plays the first room with its path cut to six units, its props (townspeople too) switched
+    /// off unless `withProps`; call before the first frame.
+    void UseShortRoom(bool withProps) {
+        std::ifstream in(engine::Templates::ContentRoot() / "rooms/room_01.json");
+        nlohmann::json room = nlohmann::json::parse(in);
+        for (nlohmann::json& child : room["children"]) {
+            if (child["name"] == "Path")
+                child["components"][0]["fields"]["points"] = nlohmann::json::parse(
+                    R"([{"position": [0, 1.4, 0]}, {"position": [0, 1.4, 3]}, {"position": [0, 1.4, 6]}])");
+            if (!withProps && (child["name"] == "Props" || child["name"] == "Townspeople")) child["active"] = false;
+        }
+        engine::LoadResult parsed = engine::Templates::Parse(room.dump(), "rooms/short_room.json");
+        ASSERT_TRUE(parsed) << parsed.errors.front();
+        GameManager::Instance().roomManager->rooms = {{"rooms/short_room.json", parsed.value}};
+    }
+    void PlayUntilTheFinishScreenCounted() {
+        Click("StartButton");
+        for (float waited = 0; !Open("FinishPanel") && waited < 60; waited += 0.1f) Run(0.1f);
+        ASSERT_TRUE(Open("FinishPanel")) << "the tree reaches the end of the path";
+        Run(5.3f);
+    }
+    RoomBehav& Room() const { return *GameManager::Instance().roomManager->CurentRoom(); }
 };
 
 TEST_F(ScreensFlowTest, MenuStartPlayFinishAndNextShowTheirTexts) {
@@ -77,6 +109,32 @@ TEST_F(ScreensFlowTest, MenuStartPlayFinishAndNextShowTheirTexts) {
     Click("StartButton");
     EXPECT_EQ(Text("GamePanel/LevelText"), "LEVEL 2")
         << "the gameplay panel opens anew for the next level";
+}
+
+TEST_F(ScreensFlowTest, ARoomWithoutActivePropsFinishesAtNoughtPercent) {
+    UseShortRoom(false);
+    Run(0.5f);
+    ASSERT_EQ(Room().PropCount(), 0);
+    PlayUntilTheFinishScreenCounted();
+    EXPECT_EQ(Room().allProgress, 0.0f);
+    EXPECT_EQ(Text("FinishPanel/Card/Bar/Percent"), "%") << "the share shows as nothing counted";
+    EXPECT_EQ(AppData::PlayerData::Instance().Lvl(), 1);
+}
+
+// The highest index a level can hold: its caption and the level after it do not wrap to negative
+// (which would load the room before the first).
+TEST_F(ScreensFlowTest, TheHighestLevelIndexCaptionsAndAdvancesWithoutWrapping) {
+    UseShortRoom(true);
+    Run(0.5f);
+    AppData::PlayerData& player = AppData::PlayerData::Instance();
+    player.SetLvl(INT_MAX);
+    PlayUntilTheFinishScreenCounted();
+    EXPECT_EQ(player.Lvl(), INT_MAX);
+    EXPECT_EQ(Text("FinishPanel/Caption/CompleteText"), "<wave>LEVEL 2147483647\nCLEAN!</wave>");
+    Click("NextButton");
+    Click("StartButton");
+    EXPECT_EQ(Text("GamePanel/LevelText"), "LEVEL 2147483648");
+    EXPECT_EQ(world.Get<engine::AnalyticsClient>().Events().back().name, "Level-2147483647");
 }
 
 }  // namespace

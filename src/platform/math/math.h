@@ -3,6 +3,8 @@
 // left-handed; rotations are quaternions; Euler angles are degrees applied Z, then X, then Y.
 // Stands on GLM; every type here is a plain value.
 
+#include <climits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -49,6 +51,12 @@ Quaternion Slerp(Quaternion a, Quaternion b, float t);
 /// Angle in degrees between two rotations.
 float Angle(Quaternion a, Quaternion b);
 
+/// `a + b`, held at the int limits instead of wrapping past them.
+inline int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 /// Linear interpolation with `t` clamped to [0, 1].

@@ -200,15 +200,13 @@ bool PreferenceStore::Disk::Write(const std::map<std::string, Entry, std::less<>
     for (const auto& [key, entry] : entries) {
         if (!entry.dirty) continue;
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, KindName(entry.value), -1, SQLITE_STATIC);
         if (const int* i = std::get_if<int>(&entry.value)) {
-            sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
             sqlite3_bind_int(upsert, 3, *i);
         } else if (const float* f = std::get_if<float>(&entry.value)) {
-            sqlite3_bind_text(upsert, 2, "float", -1, SQLITE_STATIC);
             sqlite3_bind_double(upsert, 3, *f);
         } else {
             const std::string& s = std::get<std::string>(entry.value);
-            sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
             sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
         }
         const bool written = Run(upsert);
@@ -295,6 +293,11 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
+}
+
+const char* PreferenceStore::KindName(const Value& value) {
+    static constexpr const char* kNames[] = {"int", "float", "string"};
+    return kNames[value.index()];
 }
 
 std::optional<PreferenceStore::Value> PreferenceStore::Get(std::string_view key) const {

@@ -46,6 +46,8 @@ class PreferenceStore {
     /// Every key, sorted.
     std::vector<std::string> Keys() const;
     using Value = std::variant<int, float, std::string>;
+    /// The name of a value's kind as stored: "int", "float" or "string".
+    static const char* KindName(const Value& value);
     /// The value under `key` whatever its kind (for state dumps), or nothing.
     std::optional<Value> Get(std::string_view key) const;
 
