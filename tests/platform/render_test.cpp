@@ -23,6 +23,7 @@
 #include <stb/stb_image.h>
 
 using namespace engine;
+using namespace engine::render::detail;
 
 namespace {
 

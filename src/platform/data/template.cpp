@@ -117,6 +117,8 @@ int Template::ObjectCount() const {
     return count(root_) - (scene_ ? 1 : 0);
 }
 
+namespace data::detail {
+
 // Builds a template from JSON, collecting every error; the result is used only when none.
 class TemplateLoader {
 public:
@@ -315,6 +317,8 @@ private:
     std::vector<std::string>& errors_;
 };
 
+}  // namespace data::detail
+
 namespace {
 // Fields of type Asset<const Template> name a template by its content path.
 [[maybe_unused]] const bool templatesResolve = [] {
@@ -380,7 +384,7 @@ LoadResult Templates::Parse(std::string_view text, std::string name) {
     } catch (const Json::parse_error& e) {
         return {nullptr, {name + ": " + e.what()}};
     }
-    TemplateLoader loader(std::move(name), errors);
+    data::detail::TemplateLoader loader(std::move(name), errors);
     auto value = loader.Build(doc);
     return {value, std::move(errors)};
 }

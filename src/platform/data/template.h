@@ -24,6 +24,10 @@
 
 namespace engine {
 
+namespace data::detail {
+class TemplateLoader;
+}
+
 struct TemplateNode {
     struct FieldLayer {
         Json fields;
@@ -56,7 +60,7 @@ public:
     int ObjectCount() const;
 
 private:
-    friend class TemplateLoader;
+    friend class data::detail::TemplateLoader;
     std::string path_;
     bool scene_ = false;
     TemplateNode root_;

@@ -17,6 +17,10 @@
 namespace engine {
 namespace {
 
+using physics::detail::Placement;
+using physics::detail::WorldPose;
+using physics::detail::WorldPoses;
+
 constexpr float kMinExtent = 1e-3f;     // metres; thinner shapes are thickened to this
 constexpr float kMaxRayLength = 1e5f;   // metres; longer rays lose all precision in floats
 constexpr double kTimeEpsilon = 1e-6;   // seconds; a frame of exactly one step must give one
@@ -42,7 +46,7 @@ struct Body {
     SceneObject* object = nullptr;
     Rigidbody* rigidbody = nullptr;
     ColliderShape local;
-    Pose pose;  // the object's world pose when the body last matched it
+    WorldPose pose;  // the object's world pose when the body last matched it
     int watch = -1;  // its entry in the watch list
     std::uint64_t serial = 0;
     Motion motion = Motion::Static;
@@ -178,7 +182,7 @@ struct PhysicsWorld::Impl {
     void ConfigureMotion(Body& b);
     void Insert(Body& b);
     void Reinsert(Body& b);
-    void Moved(Body& b, const Pose& pose);
+    void Moved(Body& b, const WorldPose& pose);
     void PullPose(Body& b);
     void PushMovedPoses();
     int TakeSteps(float delta);
@@ -329,7 +333,7 @@ void PhysicsWorld::Impl::Reinsert(Body& b) {
     Insert(b);
 }
 
-void PhysicsWorld::Impl::Moved(Body& b, const Pose& pose) {
+void PhysicsWorld::Impl::Moved(Body& b, const WorldPose& pose) {
     const bool rescaled = pose.scale != b.pose.scale;
     b.pose = pose;
     if (rescaled || b.object->layer != watched[b.watch].layer) {

@@ -1,17 +1,21 @@
 #include "platform/physics/world_pose.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
-namespace engine {
+namespace engine::physics::detail {
 namespace {
 // Tells frames apart by their bits; a key is never 0, which stands for the root.
 std::uint64_t KeyOf(const glm::mat3& linear, Vector3 origin) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
-    auto mix = [&](float f) { h = (h ^ std::bit_cast<std::uint32_t>(f)) * 0x100000001b3ULL; };
+    auto mix = [&](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ULL;
+    };
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) mix(linear[c][r]);
     for (int i = 0; i < 3; ++i) mix(origin[i]);
@@ -44,7 +48,7 @@ const WorldPoses::Frame& WorldPoses::ParentFrame(const SceneObject& object) {
     return frame_;
 }
 
-Pose WorldPoses::Of(const SceneObject& object) {
+WorldPose WorldPoses::Of(const SceneObject& object) {
     const Transform& t = object.transform;
     if (!object.Parent()) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
     const Frame& p = ParentFrame(object);
@@ -78,4 +82,4 @@ void WorldPoses::Forget(const SceneObject& moved) {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::physics::detail

@@ -3,7 +3,8 @@
 // transform answers each query by walking up the parents; here the frame of the last parent seen
 // is kept, because siblings (the props of a room) come one after another, and an object's
 // placement (its local values and a key of its parent's frame) tells cheaply whether it moved.
-// Internal to the physics module; the kept frame is valid only until game code runs again.
+// Internal to the physics module (hence physics::detail: no other module can define the same
+// names); the kept frame is valid only until game code runs again.
 
 #include <cstdint>
 
@@ -12,9 +13,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
 
-namespace engine {
+namespace engine::physics::detail {
 
-struct Pose {
+struct WorldPose {
     Vector3 position{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1, 1, 1};  // lossy world scale
@@ -42,7 +43,7 @@ public:
                t.LocalScale() == placement.scale && ParentKey(object) == placement.parentFrame;
     }
     /// The world pose of `object`.
-    Pose Of(const SceneObject& object);
+    WorldPose Of(const SceneObject& object);
     /// Moves `object` to a world position, keeping its rotation.
     void SetPosition(SceneObject& object, Vector3 position);
     /// Turns `object` to a world rotation, keeping its position.
@@ -73,4 +74,4 @@ private:
     Frame frame_;
 };
 
-}  // namespace engine
+}  // namespace engine::physics::detail

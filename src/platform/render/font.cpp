@@ -12,7 +12,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-namespace engine {
+namespace engine::render::detail {
 namespace {
 
 constexpr float kBakeLineHeight = 64;  // atlas pixels per line; big enough for large titles
@@ -351,4 +351,4 @@ float Font::Kerning(char32_t left, char32_t right) const {
     return it == kerning_.end() ? 0 : it->second;
 }
 
-}  // namespace engine
+}  // namespace engine::render::detail

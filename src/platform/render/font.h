@@ -12,7 +12,7 @@
 #include "platform/math/math.h"
 #include "platform/render/ui_draw.h"
 
-namespace engine {
+namespace engine::render::detail {
 
 struct GlyphQuad {
     Vector2 min, max;      // pixels from the block's top-left, y down
@@ -65,4 +65,4 @@ private:
     float baseline_ = 1;    // atlas pixels from a line's top to its baseline
 };
 
-}  // namespace engine
+}  // namespace engine::render::detail

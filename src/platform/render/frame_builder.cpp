@@ -13,7 +13,7 @@
 #include "platform/render/particle_renderer.h"
 #include "platform/render/world_text.h"
 
-namespace engine {
+namespace engine::render::detail {
 namespace {
 
 constexpr float kWaveHeight = 0.12f;  // share of the text size
@@ -229,4 +229,4 @@ void FrameBuilder::Finish() {
                      });
 }
 
-}  // namespace engine
+}  // namespace engine::render::detail

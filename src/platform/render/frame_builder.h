@@ -13,11 +13,14 @@ namespace engine {
 
 class Camera;
 class DirectionalLight;
-class Font;
 class LineRenderer;
 class MeshRenderer;
 class ParticleRenderer;
 class WorldText;
+
+namespace render::detail {
+
+class Font;
 
 inline constexpr int kShadowMapSize = 2048;
 
@@ -68,4 +71,5 @@ private:
     std::vector<GlassItem> glass_;
 };
 
+}  // namespace render::detail
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "platform/math/math.h"
 #include "platform/render/mesh.h"
 
-namespace engine {
+namespace engine::render::detail {
 
 // Laid out as the GPU reads them (per-instance vertex attributes).
 struct MeshInstance {
@@ -92,4 +92,4 @@ struct FrameData {
     }
 };
 
-}  // namespace engine
+}  // namespace engine::render::detail

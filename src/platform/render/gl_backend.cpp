@@ -12,7 +12,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/render_backend.h"
 
-namespace engine {
+namespace engine::render::detail {
 namespace {
 
 struct MeshVertex {
@@ -490,4 +490,4 @@ std::unique_ptr<RenderBackend> CreateGlBackend() {
     return backend;
 }
 
-}  // namespace engine
+}  // namespace engine::render::detail

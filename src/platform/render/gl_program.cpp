@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
-namespace engine {
+namespace engine::render::detail {
 namespace {
 
 constexpr const char* kDesktopHeader = "#version 330 core\n";
@@ -69,4 +69,4 @@ void GlProgram::Set(const char* name, const Matrix4& value) {
     glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 
-}  // namespace engine
+}  // namespace engine::render::detail

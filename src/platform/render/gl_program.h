@@ -8,7 +8,7 @@
 #include "platform/math/math.h"
 #include "platform/render/gl_shaders.h"
 
-namespace engine {
+namespace engine::render::detail {
 
 class GlProgram {
 public:
@@ -36,4 +36,4 @@ private:
     std::map<std::string, int, std::less<>> locations_;
 };
 
-}  // namespace engine
+}  // namespace engine::render::detail

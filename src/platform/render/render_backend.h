@@ -8,7 +8,7 @@
 
 #include "platform/render/frame_data.h"
 
-namespace engine {
+namespace engine::render::detail {
 
 /// Where a frame goes: OpenGL or nothing.
 class RenderBackend {
@@ -33,4 +33,4 @@ public:
 /// The OpenGL 3.3 backend for the current context, or null (with an error line) when it fails.
 std::unique_ptr<RenderBackend> CreateGlBackend();
 
-}  // namespace engine
+}  // namespace engine::render::detail

@@ -15,6 +15,15 @@
 
 namespace engine {
 
+using render::detail::CreateGlBackend;
+using render::detail::Font;
+using render::detail::FrameBuilder;
+using render::detail::FrameData;
+using render::detail::MeshBatch;
+using render::detail::NullBackend;
+using render::detail::RenderBackend;
+using render::detail::WritePng;
+
 Renderer::Renderer(World& world) : world_(world), backend_(std::make_unique<NullBackend>()) {
     world.AddHook(Phase::Render, [this] { Render(); });
 }

@@ -16,8 +16,10 @@
 
 namespace engine {
 
+namespace render::detail {
 class RenderBackend;
 class FrameBuilder;
+}  // namespace render::detail
 
 /// What the last frame drew (the same figures from the OpenGL and the null backend).
 struct RenderStats {
@@ -66,11 +68,11 @@ public:
     void Render();
 
 private:
-    void CollectScene(FrameBuilder& build);
-    void CollectScreen(FrameBuilder& build);
+    void CollectScene(render::detail::FrameBuilder& build);
+    void CollectScreen(render::detail::FrameBuilder& build);
 
     World& world_;
-    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<render::detail::RenderBackend> backend_;
     std::vector<std::function<void()>> screenPasses_;
     std::function<void()> overlay_;
     std::vector<std::variant<UiQuad, UiText>> screenItems_;  // in submission order
