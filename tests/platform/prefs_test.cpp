@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -188,11 +190,16 @@ const BadStore kBadStores[] = {
      }},
     {"other_columns",
      [](const fs::path& dir) { RunSql(dir / "prefs.db", "CREATE TABLE prefs (k TEXT, v TEXT)"); }},
-    {"value_of_the_wrong_type",
+    {"unsupported_file_format",
      [](const fs::path& dir) {
-         RunSql(dir / "prefs.db",
-                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT "
-                "NULL); INSERT INTO prefs VALUES ('coins', 'int', 'many')");
+         {
+             auto store = PreferenceStore::OpenIn(dir);
+             store->SetInt("lvl", 13);
+             ASSERT_TRUE(store->Flush());
+         }
+         std::string bytes = ReadAll(dir / "prefs.db");
+         bytes.replace(44, 4, "\xff\xff\xff\xff");  // the schema format number
+         WriteAll(dir / "prefs.db", bytes);
      }},
 };
 
@@ -223,6 +230,54 @@ TEST_P(BadStoreTest, IsMovedAsideWithOneWarningAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(PreferenceStore, BadStoreTest, ::testing::ValuesIn(kBadStores),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, ARowNotOfItsKindFallsBackAloneAndTheFileAsItWasIsKept) {
+    fs::create_directories(dir_);
+    RunSql(File(),
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL);"
+           "INSERT INTO prefs VALUES ('lvl', 'int', 13), ('stars', 'int', 'many'),"
+           "('username', 'string', 'Ada'), ('speed', 'float', 'fast')");
+    const std::string original = ReadAll(File());
+    {
+        LogCapture log;
+        auto store = Open();
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->Keys(), (std::vector<std::string>{"lvl", "username"}));
+        EXPECT_EQ(store->GetInt("lvl"), 13);
+        EXPECT_EQ(store->GetString("username"), "Ada");
+        ASSERT_EQ(log.Problems().size(), 2u);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "'stars'"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "'speed'"), 1);
+        store->SetInt("stars", 40);
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), original);
+
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(log.Problems().empty()) << "the bad rows left the store";
+    EXPECT_EQ(store->GetInt("lvl"), 13);
+    EXPECT_EQ(store->GetInt("stars"), 40);
+    EXPECT_FALSE(store->HasKey("speed"));
+}
+
+TEST_F(PreferenceStoreTest, DamagedFilesOfTheSameSecondKeepABackupEach) {
+    fs::create_directories(dir_);
+    std::vector<std::string> originals;
+    for (int i = 0; i < 3; ++i) {
+        originals.push_back("damaged file number " + std::to_string(i) + std::string(600, 'x'));
+        WriteAll(File(), originals.back());
+        LogCapture log;
+        EXPECT_TRUE(Open()->IsPersistent());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "moved aside"), 1);
+    }
+    std::vector<std::string> kept;
+    for (const fs::path& file : AsideFiles()) kept.push_back(ReadAll(file));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, originals);
+}
 
 TEST_F(PreferenceStoreTest, UnwritableDirectoryGivesAnInMemoryStore) {
     fs::create_directories(dir_);
@@ -272,6 +327,83 @@ TEST_F(PreferenceStoreTest, FlushRefusedByALockKeepsTheChangesForTheNextFlush) {
     EXPECT_TRUE(store->Flush());
     store.reset();
     EXPECT_EQ(Open()->GetInt("coins"), 2);
+}
+
+// Runs `body` in a forked child (as an unprivileged user when `unprivileged`, so that file modes
+// bind even when the tests run as root) and gives its exit code; the child's failures are told
+// through exit codes other than 0.
+int RunInChild(bool unprivileged, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        Log::SetQuiet(true);
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyFileIsReadAndThePlayerIsToldProgressWillNotBeSaved) {
+    {
+        auto store = Open();
+        store->SetInt("lvl", 13);
+        store->SetString("username", "Ada");
+        ASSERT_TRUE(store->Flush());
+    }
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const std::string before = ReadAll(File());
+    const int result = RunInChild(true, [this] {
+        LogCapture log;
+        auto store = Open();
+        if (store->GetInt("lvl") != 13 || store->GetString("username") != "Ada") return 1;
+        if (store->IsPersistent()) return 2;
+        if (log.Problems().size() != 1 || log.Count(LogLevel::Warning, "will not be saved") != 1) return 3;
+        if (log.Count(LogLevel::Warning, File().string()) != 1) return 4;
+        store->SetInt("lvl", 14);
+        return store->Flush() ? 0 : 5;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadAll(File()), before);
+    EXPECT_TRUE(AsideFiles().empty());
+    fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(PreferenceStoreTest, AFullDiskIsToldOnceAndTheChangesLandWhenSpaceReturns) {
+    {
+        auto store = Open();
+        store->SetInt("coins", 1);
+        ASSERT_TRUE(store->Flush());
+    }
+    const int result = RunInChild(false, [this] {
+        auto store = Open();
+        // The file may not grow past its size: the disk is full for it.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t roomy = limit.rlim_cur;
+        limit.rlim_cur = static_cast<rlim_t>(fs::file_size(File()));
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        LogCapture log;
+        for (int i = 0; i < 20; ++i) {
+            store->SetString("note" + std::to_string(i), std::string(20000, char('a' + i)));
+            if (store->Flush()) return 1;
+        }
+        if (log.Count(LogLevel::Error, "could not save") != 1 || log.Problems().size() != 1) return 2;
+        limit.rlim_cur = roomy;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
+        if (!store->Flush()) return 3;
+        return log.Count(LogLevel::Info, "works again") == 1 ? 0 : 4;
+    });
+    ASSERT_EQ(result, 0);
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(log.Problems().empty());
+    EXPECT_EQ(store->GetInt("coins"), 1);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(store->GetString("note" + std::to_string(i)), std::string(20000, char('a' + i))) << i;
 }
 
 // Runs in a forked child until it is killed: flush N writes N under every key.

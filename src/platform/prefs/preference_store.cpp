@@ -41,9 +41,23 @@ std::string Text(sqlite3_stmt* row, int column) {
     return text ? std::string(text, sqlite3_column_bytes(row, column)) : std::string();
 }
 
-bool IsDamage(int rc) {
+// A file whose header names a schema format SQLite does not know (a damaged header) gives a plain
+// SQLITE_ERROR; only its message tells it apart.
+bool IsDamage(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
+           (primary == SQLITE_ERROR && std::string_view(sqlite3_errmsg(db)) == "unsupported file format");
+}
+
+// <file>.corrupt-<unix time>, or that with -2, -3, ... when such a backup exists: a backup is
+// never overwritten.
+fs::path FreeBackupName(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-journal", ec); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
 }
 
 void LogUnsaved(const std::string& reason) {
@@ -55,16 +69,21 @@ void LogUnsaved(const std::string& reason) {
 /// The open database file and the statements a flush runs.
 class PreferenceStore::Disk {
   public:
-    enum class Status { Ok, NotAStore, Unavailable };
+    // ReadOnly: the rows were read, but nothing can be written back.
+    enum class Status { Ok, NotAStore, ReadOnly, Unavailable };
     struct Opened {
         Status status = Status::Ok;
         std::string reason;
         std::unique_ptr<Disk> disk = nullptr;
         std::map<std::string, Entry, std::less<>> entries = {};
+        std::vector<std::string> badKeys = {};  // rows whose value does not match their kind
     };
 
     static Opened Open(const fs::path& file);
     bool Write(const std::map<std::string, Entry, std::less<>>& entries, bool deleteAll);
+    /// Copies the file as it is to a free backup name, then deletes the rows of `keys`; the
+    /// backup's path, or nothing when either step failed.
+    std::optional<fs::path> SetAsideBadRows(const std::vector<std::string>& keys);
 
   private:
     Disk(Db db, fs::path file);
@@ -72,19 +91,21 @@ class PreferenceStore::Disk {
         return {.status = status, .reason = std::move(reason)};
     }
     static Opened FailedRead(sqlite3* db, int rc) {
-        return Fail(IsDamage(rc) ? Status::NotAStore : Status::Unavailable, sqlite3_errmsg(db));
+        return Fail(IsDamage(db, rc) ? Status::NotAStore : Status::Unavailable, sqlite3_errmsg(db));
     }
     static std::optional<Opened> CheckIntegrity(sqlite3* db);
-    static std::optional<Opened> EnsureTable(sqlite3* db);
+    static std::optional<Opened> EnsureTable(sqlite3* db, bool readOnly);
     static bool HasOurTable(sqlite3* db);
     static Opened Load(sqlite3* db);
     static std::optional<Value> Decode(sqlite3_stmt* row);
     bool Run(sqlite3_stmt* statement);
     bool Abandon();
+    bool Forget(const std::vector<std::string>& keys);
 
     Db db_;
     fs::path file_;
-    Statement begin_, commit_, rollback_, deleteAll_, upsert_;
+    Statement begin_, commit_, rollback_, deleteAll_, upsert_, deleteKey_;
+    std::string unsavedCause_;  // why the last flush failed; empty after a success
 };
 
 PreferenceStore::Disk::Disk(Db db, fs::path file)
@@ -95,8 +116,9 @@ PreferenceStore::Disk::Disk(Db db, fs::path file)
       rollback_(Prepare(db_.get(), "ROLLBACK")),
       deleteAll_(Prepare(db_.get(), "DELETE FROM prefs")),
       upsert_(
-          Prepare(db_.get(), "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)")) {
-    assert(begin_ && commit_ && rollback_ && deleteAll_ && upsert_);
+          Prepare(db_.get(), "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)")),
+      deleteKey_(Prepare(db_.get(), "DELETE FROM prefs WHERE key = ?")) {
+    assert(begin_ && commit_ && rollback_ && deleteAll_ && upsert_ && deleteKey_);
 }
 
 PreferenceStore::Disk::Opened PreferenceStore::Disk::Open(const fs::path& file) {
@@ -105,13 +127,15 @@ PreferenceStore::Disk::Opened PreferenceStore::Disk::Open(const fs::path& file) 
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) return Fail(Status::Unavailable, sqlite3_errstr(rc));
-    if (sqlite3_db_readonly(db.get(), "main") == 1)
-        return Fail(Status::Unavailable, "the file is read-only");
+    // SQLite opens a write-protected file for reading only.
+    const bool readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
-    std::optional<Opened> failure = CheckIntegrity(db.get());
-    if (!failure) failure = EnsureTable(db.get());
-    Opened opened = failure ? std::move(*failure) : Load(db.get());
+    // An outcome known before the rows are read: damage, or a file with no table yet.
+    std::optional<Opened> early = CheckIntegrity(db.get());
+    if (!early) early = EnsureTable(db.get(), readOnly);
+    Opened opened = early ? std::move(*early) : Load(db.get());
+    if (opened.status == Status::Ok && readOnly) opened.status = Status::ReadOnly;
     if (opened.status == Status::Ok) opened.disk.reset(new Disk(std::move(db), file));
     return opened;
 }
@@ -127,14 +151,16 @@ std::optional<PreferenceStore::Disk::Opened> PreferenceStore::Disk::CheckIntegri
     return Fail(Status::NotAStore, verdict);
 }
 
-// A file with no tables at all (a new one, or an empty file) becomes a fresh store.
-std::optional<PreferenceStore::Disk::Opened> PreferenceStore::Disk::EnsureTable(sqlite3* db) {
+// A file with no tables at all (a new one, or an empty file) becomes a fresh store; one that
+// cannot be written holds nothing to read.
+std::optional<PreferenceStore::Disk::Opened> PreferenceStore::Disk::EnsureTable(sqlite3* db, bool readOnly) {
     Statement count = Prepare(db, "SELECT count(*) FROM sqlite_master");
     if (sqlite3_step(count.get()) != SQLITE_ROW) return FailedRead(db, sqlite3_errcode(db));
     if (sqlite3_column_int(count.get(), 0) != 0) {
         if (HasOurTable(db)) return std::nullopt;
         return Fail(Status::NotAStore, "it has no table of key, kind and value");
     }
+    if (readOnly) return Opened{};
     if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK) return std::nullopt;
     return Fail(Status::Unavailable, sqlite3_errmsg(db));
 }
@@ -155,10 +181,11 @@ PreferenceStore::Disk::Opened PreferenceStore::Disk::Load(sqlite3* db) {
     Statement rows = Prepare(db, "SELECT key, kind, value FROM prefs");
     int rc;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        std::optional<Value> value = Decode(rows.get());
-        if (!value)
-            return Fail(Status::NotAStore, "key '" + Text(rows.get(), 0) + "' holds a bad value");
-        opened.entries.emplace(Text(rows.get(), 0), Entry{std::move(*value)});
+        std::string key = Text(rows.get(), 0);
+        if (std::optional<Value> value = Decode(rows.get()))
+            opened.entries.emplace(std::move(key), Entry{std::move(*value)});
+        else
+            opened.badKeys.push_back(std::move(key));
     }
     if (rc != SQLITE_DONE) return FailedRead(db, rc);
     return opened;
@@ -186,8 +213,13 @@ bool PreferenceStore::Disk::Run(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
+// A full disk refuses every flush until space returns: each cause is told once, and the changes
+// stay pending for the next flush.
 bool PreferenceStore::Disk::Abandon() {
-    Log::Error("PREFS: could not save to " + file_.string() + ": " + sqlite3_errmsg(db_.get()));
+    const std::string cause = sqlite3_errmsg(db_.get());
+    if (cause != unsavedCause_)
+        Log::Error("PREFS: could not save to " + file_.string() + ": " + cause + "; trying again at the next save");
+    unsavedCause_ = cause;
     if (!sqlite3_get_autocommit(db_.get())) Run(rollback_.get());
     return false;
 }
@@ -213,15 +245,37 @@ bool PreferenceStore::Disk::Write(const std::map<std::string, Entry, std::less<>
         sqlite3_clear_bindings(upsert);
         if (!written) return Abandon();
     }
+    if (!Run(commit_.get())) return Abandon();
+    if (!unsavedCause_.empty()) Log::Info("PREFS: saving to " + file_.string() + " works again");
+    unsavedCause_.clear();
+    return true;
+}
+
+bool PreferenceStore::Disk::Forget(const std::vector<std::string>& keys) {
+    if (!Run(begin_.get())) return Abandon();
+    sqlite3_stmt* remove = deleteKey_.get();
+    for (const std::string& key : keys) {
+        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const bool removed = Run(remove);
+        sqlite3_clear_bindings(remove);
+        if (!removed) return Abandon();
+    }
     return Run(commit_.get()) || Abandon();
 }
 
+std::optional<fs::path> PreferenceStore::Disk::SetAsideBadRows(const std::vector<std::string>& keys) {
+    const fs::path copy = FreeBackupName(file_);
+    std::error_code ec;
+    fs::copy_file(file_, copy, fs::copy_options::none, ec);
+    if (ec || !Forget(keys)) return std::nullopt;
+    return copy;
+}
+
 namespace {
-// Renames `file` and its rollback journal (which belongs to it, not to the fresh store) to
-// <file>.corrupt-<unix time>. Gives the new path, or nothing with an error line.
+// Renames `file` and its rollback journal (which belongs to it, not to the fresh store) to a
+// free backup name. Gives the new path, or nothing with an error line.
 std::optional<fs::path> MoveAside(const fs::path& file) {
-    fs::path aside = file;
-    aside += ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const fs::path aside = FreeBackupName(file);
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
@@ -260,9 +314,21 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenIn(const fs::path& dataDir
                      opened.reason + "); moved aside as " + aside->string() + ", starting fresh");
         opened = Disk::Open(file);
     }
-    if (opened.status != Disk::Status::Ok) {
+    if (opened.status == Disk::Status::ReadOnly) {
+        Log::Warning("PREFS: " + file.string() + " is read-only: your progress will not be saved");
+    } else if (opened.status != Disk::Status::Ok) {
         LogUnsaved("cannot open " + file.string() + ": " + opened.reason);
         return InMemory();
+    }
+    // Rows that do not hold a value of their kind were not written by this store, but the other
+    // rows are still the player's progress: only the bad keys fall back to their defaults. The
+    // file as it was is kept beside the store.
+    if (!opened.badKeys.empty()) {
+        const std::optional<fs::path> copy = opened.disk ? opened.disk->SetAsideBadRows(opened.badKeys) : std::nullopt;
+        const std::string kept = copy ? "; the file as it was is kept as " + copy->string() : "";
+        for (const std::string& key : opened.badKeys)
+            Log::Warning("PREFS: '" + key + "' in " + file.string() +
+                         " holds a value that is not of its kind; it falls back to its default" + kept);
     }
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(opened.disk)));
     store->entries_ = std::move(opened.entries);

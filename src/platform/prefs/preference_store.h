@@ -18,8 +18,11 @@ namespace engine {
 class PreferenceStore {
   public:
     /// Opens (or creates) DIR/prefs.db. A file that is not a valid store is moved aside as
-    /// prefs.db.corrupt-<unix time> with a warning and a fresh store starts; a directory that
-    /// cannot be created or written gives an error line and an in-memory store.
+    /// prefs.db.corrupt-<unix time> (never over an earlier backup) with a warning and a fresh
+    /// store starts; a row whose value is not of its kind is dropped with a warning naming its
+    /// key, after a copy of the file is kept the same way. A read-only file is read into an
+    /// in-memory store with one warning; a directory that cannot be created or written gives an
+    /// error line and an empty in-memory store.
     static std::unique_ptr<PreferenceStore> OpenIn(const std::filesystem::path& dataDir);
     /// A store that lives only in memory; `Flush` succeeds and writes nothing.
     static std::unique_ptr<PreferenceStore> InMemory();
@@ -53,8 +56,9 @@ class PreferenceStore {
 
     /// Deletes every key in memory; the next `Flush` deletes them on disk too.
     void DeleteAll();
-    /// Writes every changed key (and a pending `DeleteAll`) in one transaction. False, with an
-    /// error line, when the disk refused; the changes stay pending for the next flush.
+    /// Writes every changed key (and a pending `DeleteAll`) in one transaction. False when the
+    /// disk refused (an error line the first time for each cause, such as a full disk); the
+    /// changes stay pending for the next flush.
     bool Flush();
     /// Whether flushes reach a file.
     bool IsPersistent() const { return disk_ != nullptr; }
