@@ -1,6 +1,11 @@
 #include "foundation/player_data.h"
 
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/random.h"
 #include "support/game_fixture.h"
@@ -11,13 +16,22 @@ namespace {
 
 class PlayerDataTest : public GameFixture {
 protected:
+    ~PlayerDataTest() override { std::filesystem::remove_all(dir_); }
     PlayerData& Create() { return world.CreateObject("PlayerData").AddComponent<PlayerData>(); }
+    /// Puts the game on a store in a data folder of its own, so tests can see what reached disk.
+    void UseStoreOnDisk() { engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir_)); }
+    /// The keys a fresh start on the same data folder would find.
+    std::vector<std::string> KeysOnDisk() const { return engine::PreferenceStore::OpenIn(dir_)->Keys(); }
+
+private:
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("gw-player-" + std::to_string(::getpid()));
 };
 
 TEST_F(PlayerDataTest, FreshInstallWritesTheFirstRunValuesWithoutFlushing) {
     for (unsigned seed : {1u, 2u, 3u, 99u}) {
         engine::Random::Seed(seed);
-        engine::InstallPreferences(engine::PreferenceStore::InMemory());
+        UseStoreOnDisk();
         PlayerData& p = Create();
         EXPECT_EQ(p.Lvl(), 0);
         EXPECT_EQ(p.Best(), 0);
@@ -33,6 +47,9 @@ TEST_F(PlayerDataTest, FreshInstallWritesTheFirstRunValuesWithoutFlushing) {
         EXPECT_LE(digits, 9998);
         EXPECT_EQ(Prefs().GetInt("money"), 1000);
         EXPECT_EQ(Prefs().GetString("username"), p.Username());
+        EXPECT_TRUE(KeysOnDisk().empty()) << "held in memory until a flush";
+        Prefs().DeleteAll();
+        ASSERT_TRUE(Prefs().Flush());
         world.Destroy(p.gameObject());
         Step();
     }
@@ -70,12 +87,16 @@ TEST_F(PlayerDataTest, DuplicateHolderLoadsOnceAndGoes) {
     EXPECT_EQ(Prefs().GetString("username"), name);
 }
 
-TEST_F(PlayerDataTest, ClearDataEmptiesTheStoreButNotTheHeldValues) {
+TEST_F(PlayerDataTest, ClearDataEmptiesTheStoreOnDiskButNotTheHeldValues) {
+    UseStoreOnDisk();
     PlayerData& p = Create();
     p.SetLvl(5);
     Prefs().SetInt("Smusic", 1);
+    ASSERT_TRUE(Prefs().Flush());
+    ASSERT_FALSE(KeysOnDisk().empty());
     p.ClearData();
     EXPECT_TRUE(Prefs().Keys().empty());
+    EXPECT_TRUE(KeysOnDisk().empty()) << "the clearing is flushed at once, settings included";
     EXPECT_EQ(p.Lvl(), 5);
 }
 

@@ -135,6 +135,22 @@ TEST_F(TreeMoveTest, TheTailEasesTowardTheRearOfTheDrawnPath) {
     EXPECT_TRUE(Near(tree.tail->transform.Position(), from + (rear - from) * 0.7f));
 }
 
+TEST_F(TreeMoveTest, TheTailTurnsAFifthOfTheWayToItsTravelInASixtiethOfASecond) {
+    world.Destroy(*tree.root);
+    PutOnPath(Vec3::right);
+    Controller().SetState(TreeState::Move);
+    Step(3);
+    Transform& tail = tree.tail->transform;
+    const Vector3 from = tail.Position();
+    tail.SetForward(Vec3::up + Vec3::forward);  // across the tail's travel, which stays on the floor
+    const Vector3 facing = tail.Forward();
+    Step();
+    const Vector3 travel = tail.Position() - from;
+    ASSERT_GT(glm::length(glm::cross(facing, glm::normalize(travel))), 0.1f) << "the travel is across the facing";
+    const Vector3 turned = facing + (travel - facing) * (kDt * 12);
+    EXPECT_TRUE(Near(tail.Forward(), glm::normalize(turned), 1e-4f));
+}
+
 TEST_F(TreeMoveTest, TheHeadFacesItsTravelAndKeepsThatFacingWhenItStops) {
     world.Destroy(*tree.root);
     PutOnPath(Vec3::right);

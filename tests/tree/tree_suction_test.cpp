@@ -125,6 +125,50 @@ TEST_F(TreeSuctionTest, TheHeadSquashesAfterASwallow) {
     EXPECT_FLOAT_EQ(head.LocalScale().z, 1);
 }
 
+TEST_F(TreeSuctionTest, ASwallowDipsTheSuctionSoundForAThirdOfASecond) {
+    SpawnProp(world, kInTheBox, 1);
+    Controller().SetState(TreeState::Move);
+    Step();
+    float lowest = 1;
+    int lowestAt = 0;
+    for (int frame = 1; frame <= 21; ++frame) {  // 0.35 s
+        Step();
+        if (tree.suction->volume < lowest) {
+            lowest = tree.suction->volume;
+            lowestAt = frame;
+        }
+    }
+    EXPECT_NEAR(lowest, 0.2f, 0.005f) << "the dip reaches the damped volume";
+    EXPECT_NEAR(lowestAt * kDt, 0.15f, 2 * kDt) << "halfway through the dip";
+    EXPECT_NEAR(tree.suction->volume, 0.8f, 0.005f) << "back at rest when the dip ends";
+    EXPECT_NEAR(tree.suction->pitch, 1.0f, 0.005f);
+}
+
+// The box reaches out in front of the head and turns with it. A long, thin box (wide across
+// the face) shows both its offset and its orientation: with the head turned to face +x, the box
+// lies along world z in front of the face.
+TEST_F(TreeSuctionTest, TheSuctionBoxTurnsWithTheHead) {
+    Controller()._vacuumZoneSize = {2, 0.5f, 0.5f};
+    Controller().speed = 0;  // the head stays where it is and keeps the facing it is given
+    tree.head->transform.SetRotation(Euler(0, 90, 0));
+    struct Case {
+        const char* where;
+        Vector3 position;
+        bool swallowed;
+    };
+    const Case cases[] = {
+        {"in front of the turned face", {1.5f, 0, 0}, true},
+        {"at the side of the turned face, along the box", {1.5f, 0, -1.8f}, true},
+        {"where the face looked before it turned", {0, 0, 1.5f}, false},
+    };
+    std::vector<Prop*> props;
+    for (const Case& c : cases) props.push_back(&SpawnProp(world, c.position, 1));
+    Controller().SetState(TreeState::Move);
+    Step();
+    for (std::size_t i = 0; i < props.size(); ++i)
+        EXPECT_EQ(!props[i]->activ, cases[i].swallowed) << cases[i].where;
+}
+
 TEST_F(TreeSuctionTest, NothingIsSwallowedOutsideMove) {
     SpawnProp(world, kInTheBox, 4);
     Step(3);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/audio/synth.h"
 #include "screens_rig.h"
 
 namespace {
@@ -118,6 +119,30 @@ TEST_F(FinishScreenTest, RevealsTheWavingCaptionAndPlaysTheFinishSound) {
     Simulate(0.5f);
     EXPECT_EQ(Object("FinishPanel/Card/NextButton").transform.LocalScale(),
               engine::Vector3(1, 1, 1));
+}
+
+// Frame by frame at 60 frames a second, as a player sees it: the count lasts its five seconds
+// (51 steps, each held a tenth of a second) and the reveal brings the menu music back.
+TEST_F(FinishScreenTest, TheCountLastsFiveSecondsAndTheRevealBringsBackTheMenuMusic) {
+    const auto clip = [](const char* name) {
+        return engine::Asset<engine::AudioClip>{name, engine::Synth::GameClips().Find(name)};
+    };
+    GameManager& game = GameManager::Instance();
+    game.menuMusic = clip("music_menu");
+    game.gamePlayMusic = clip("music_game");
+    game.StartMusicGamePLay();
+    const engine::AudioSource& music = *AppAudio::GlobalSpeaker::Instance().music;
+    room->allProgress = 1;
+    room->SetScore(100);
+    Step();
+    Ui().SetActivFinishPanel(true);
+    Simulate(4.95f);
+    EXPECT_FALSE(Revealed()) << "the count is still running";
+    EXPECT_EQ(music.clip.ptr, game.gamePlayMusic.ptr);
+    Simulate(0.25f);
+    EXPECT_TRUE(Revealed());
+    EXPECT_EQ(music.clip.ptr, game.menuMusic.ptr) << "the menu music returns with the reveal";
+    EXPECT_TRUE(music.IsPlaying());
 }
 
 TEST_F(FinishScreenTest, ReopeningStartsOverWithTheStarsHidden) {

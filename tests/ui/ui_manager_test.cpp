@@ -39,7 +39,9 @@ TEST_F(PanelsTest, TutorialHandPopsUpAndIsGoneAfterFivePointEightSeconds) {
     EXPECT_EQ(hand.transform.LocalScale(), engine::Vector3(0, 0, 0));
     Simulate(2);
     EXPECT_EQ(hand.transform.LocalScale(), engine::Vector3(1, 1, 1));
-    Simulate(3.85f);
+    Simulate(3.3f);
+    EXPECT_EQ(hand.transform.LocalScale(), engine::Vector3(1, 1, 1)) << "held for five seconds";
+    Simulate(0.55f);
     EXPECT_FALSE(hand.ActiveSelf());
     EXPECT_EQ(hand.transform.LocalScale(), engine::Vector3(0, 0, 0));
 }

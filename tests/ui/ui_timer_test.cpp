@@ -60,6 +60,50 @@ TEST_F(CountdownTest, CountsThreeTwoOneGoThenClosesAndCallsBackOnce) {
               (std::vector<K>{K::LightImpact, K::LightImpact, K::LightImpact, K::MediumImpact}));
 }
 
+// At 60 frames a second the ticks land on exact frames: the check comes before the frame time
+// is added, so each tick lands in the frame after the count's clock passes its 0.6 s period.
+TEST_F(CountdownTest, TicksLandInTheFrameAfterTheirPeriodPasses) {
+    Step();
+    Ui().StartTimer([] {});
+    std::vector<int> tickFrames;
+    std::string shown = Count();
+    for (int frame = 1; frame <= 180; ++frame) {
+        Step();
+        if (Count() != shown) {
+            shown = Count();
+            tickFrames.push_back(frame);
+        }
+    }
+    EXPECT_EQ(tickFrames, (std::vector<int>{5, 42, 79, 116, 140}));
+}
+
+// The jump is summed in screen pixels: each frame's change of the text's local position times
+// its parent's scale. The popup opens at its own size here, so that scale holds still.
+TEST_F(CountdownTest, EachNumberJumpsUpTenPixelsAndSinksBackSlowly) {
+    const engine::Transform& text = Object("TimerPopup/Badge/Count").transform;
+    Get<engine::UiWindow>("TimerPopup").openTransition.scale = 1;
+    Step();
+    Ui().StartTimer([] {});
+    engine::Vector3 last = text.LocalPosition();
+    while (Count() != "3") {
+        last = text.LocalPosition();
+        Step();
+    }
+    float moved = (text.LocalPosition().y - last.y) * text.Parent()->LossyScale().y;  // screen pixels, y down
+    last = text.LocalPosition();
+    const auto stepAndSum = [&](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / kDt + 0.5f); ++frame) {
+            Step();
+            moved += (text.LocalPosition().y - last.y) * text.Parent()->LossyScale().y;
+            last = text.LocalPosition();
+        }
+    };
+    stepAndSum(0.3f - kDt);  // the jump began in the frame of the tick
+    EXPECT_NEAR(moved, -10, 0.3f) << "up is negative y on the screen";
+    stepAndSum(0.3f);  // halfway through the 0.6 s sink, just before the next number
+    EXPECT_NEAR(moved, -5, 0.3f);
+}
+
 TEST_F(CountdownTest, OnlyTheLatestCallbackRuns) {
     Step();
     int first = 0, second = 0;
