@@ -35,9 +35,12 @@ void GameManager::Init() {
     roomManager->LoadRoom(PlayerData::Instance().Lvl());
 }
 
+// A second tap on start must not start the level again: that would add FinishLevel to OnFinish
+// twice and send its completion event twice.
 void GameManager::StartLevel() {
-    StartMusicGamePLay();
     RoomBehav* room = roomManager->CurentRoom();
+    if (room->inGame || room->Finished()) return;
+    StartMusicGamePLay();
     room->StartLevel();
     room->OnFinish.Add(this, &GameManager::FinishLevel);
     GameUI::UIManager::Instance().SetActivGamePanel(true);
@@ -47,7 +50,12 @@ void GameManager::FinishLevel() {
     Scripts::Analytics::AnalyticsEventer::Instance().CompleteLevel(PlayerData::Instance().Lvl());
 }
 
-void GameManager::NextLevel() { Init(); }
+// The next room is built once per finished level, however often next is tapped.
+void GameManager::NextLevel() {
+    const RoomBehav* room = roomManager->CurentRoom();
+    if (room && !room->Finished()) return;
+    Init();
+}
 
 void GameManager::StartMusicMenu() { SwitchMusic(menuMusic); }
 

@@ -27,11 +27,12 @@ class GameManager : public Singleton<GameManager> {
 
     /// Shows the menu and loads the room of the saved level.
     void Init();
-    /// Starts the loaded level (the menu's start button).
+    /// Starts the loaded level (the menu's start button); nothing once it has started.
     void StartLevel();
     /// Sends the completion event of the current level.
     void FinishLevel();
-    /// Loads the room of the next level behind the menu (the finish screen's next button).
+    /// Loads the room of the next level behind the menu (the finish screen's next button);
+    /// nothing until the current level has finished.
     void NextLevel();
     void StartMusicMenu();
     void StartMusicGamePLay();

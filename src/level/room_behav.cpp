@@ -75,6 +75,7 @@ void RoomBehav::Finish() {
     PlayerData& player = PlayerData::Instance();
     if (player.Best() < _score) player.SetBest(_score);
     inGame = false;
+    _finished = true;
     if (!OnFinish.Empty()) OnFinish.Invoke();
     player.SetLvl(engine::SaturatingAdd(player.Lvl(), 1));
 }

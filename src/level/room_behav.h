@@ -48,9 +48,12 @@ class RoomBehav : public engine::Component {
     void VacuumFinish(double value);
     /// Closes the level, once.
     void Finish();
+    /// Whether the level has been closed.
+    bool Finished() const { return _finished; }
 
 private:
     std::vector<engine::Ref<Prop>> _props;
+    bool _finished = false;
     int _score = 0;
     float _spaceBorder = 5;
 };

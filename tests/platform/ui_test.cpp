@@ -176,6 +176,25 @@ TEST_F(UiTest, NoClickWhenTheFingerLeavesOrSomethingCoversTheButton) {
     EXPECT_EQ(probe->clicks, 0);
 }
 
+TEST_F(UiTest, AClosingWindowTakesNoTapsNorScriptClicks) {
+    OpenMenu();
+    input.FingerDown(0, {270, 820});
+    world.Step(0.02f);
+    window->Close();  // the window starts closing under a finger that pressed its button
+    input.FingerUp(0);
+    world.Step(0.02f);
+    ASSERT_TRUE(window->IsClosing());
+    Tap({270, 820});
+    LogCapture log;
+    EXPECT_FALSE(ClickButton(world, "StartButton"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "StartButton"), 1);
+    EXPECT_EQ(probe->clicks, 0);
+
+    OpenMenu();
+    Tap({270, 820});
+    EXPECT_EQ(probe->clicks, 1) << "open again, it takes taps";
+}
+
 TEST_F(UiTest, OpeningAWindowRunsItsPanelsEnableStepOncePerOpening) {
     EXPECT_FALSE(window->IsOn());
     window->Open();

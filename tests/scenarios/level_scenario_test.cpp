@@ -55,6 +55,17 @@ protected:
         }
         input.FingerUp(0);
     }
+    // Two quick taps at `pixel`, as a player's double tap: the second lands while the window
+    // that the first one closed is still closing.
+    void DoubleTap(engine::Vector2 pixel) {
+        engine::Input& input = world.Get<engine::Input>();
+        for (int tap = 0; tap < 2; ++tap) {
+            input.FingerDown(0, pixel);
+            Step(3);
+            input.FingerUp(0);
+            Step(4);
+        }
+    }
     std::filesystem::path dir_;
 };
 
@@ -92,6 +103,51 @@ TEST_F(LevelScenario, MenuStartSwallowFinishUnloadNext) {
     EXPECT_EQ(Events(), (decltype(Events()){{"Start", "Level-0"}, {"Complete", "Level-0"}, {"Start", "Level-1"}}));
     EXPECT_FALSE(Room().inGame);
     EXPECT_EQ(Room().tree->State(), TreeState::Idle);
+}
+
+TEST_F(LevelScenario, DoubleTapsOnStartAndNextStartFinishAndBuildEachLevelOnce) {
+    // Where the start button and, later, the next button sit on the 540x960 screen.
+    const engine::Vector2 button{270, 810};
+    engine::UiSystem& ui = world.Get<engine::UiSystem>();
+    ASSERT_EQ(ui.SelectableAt(button), engine::FindButton(world, "StartButton"));
+    DoubleTap(button);
+    EXPECT_TRUE(Room().inGame);
+    PlayUntilFinished(300);
+    ASSERT_TRUE(Room().Finished());
+    Simulate(6);
+    ASSERT_EQ(ui.SelectableAt(button), engine::FindButton(world, "NextButton"));
+    DoubleTap(button);
+    Step(2);
+    EXPECT_EQ(Events(), (decltype(Events()){{"Start", "Level-0"}, {"Complete", "Level-0"}, {"Start", "Level-1"}}));
+    EXPECT_EQ(world.FindAll<RoomBehav>().size(), 1u) << "one room is built for the next level";
+    EXPECT_EQ(GameManager::Instance().roomManager->CurentRoomIndex(), 1);
+    EXPECT_EQ(AppData::PlayerData::Instance().Lvl(), 1);
+
+    DoubleTap(button);
+    PlayUntilFinished(300);
+    Step();
+    EXPECT_EQ(Events(), (decltype(Events()){{"Start", "Level-0"}, {"Complete", "Level-0"}, {"Start", "Level-1"},
+                                             {"Complete", "Level-1"}}));
+}
+
+// The game's own guard, behind the closing windows: a start or an advance already under way does
+// nothing, whoever calls it.
+TEST_F(LevelScenario, StartingOrAdvancingALevelAlreadyUnderWayDoesNothing) {
+    GameManager& game = GameManager::Instance();
+    game.NextLevel();
+    EXPECT_EQ(Events(), (decltype(Events()){{"Start", "Level-0"}})) << "the menu's level has not finished";
+    game.StartLevel();
+    game.StartLevel();
+    PlayUntilFinished(300);
+    game.StartLevel();
+    Step();
+    RoomBehav* finished = &Room();
+    game.NextLevel();
+    game.NextLevel();
+    Step();
+    EXPECT_NE(&Room(), finished);
+    EXPECT_EQ(world.FindAll<RoomBehav>().size(), 1u);
+    EXPECT_EQ(Events(), (decltype(Events()){{"Start", "Level-0"}, {"Complete", "Level-0"}, {"Start", "Level-1"}}));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ void UiSystem::LayOutOncePerFrame() {
 Selectable* UiSystem::SelectableAt(Vector2 pixel) {
     Graphic* top = nullptr;
     VisitGraphics([&](Graphic& g, float) {
-        if (!g.raycastTarget) return;
+        if (!g.raycastTarget || InClosingWindow(g.gameObject())) return;
         if (const RectTransform* r = g.GetComponent<RectTransform>();
             r && r->ContainsScreenPoint(pixel))
             top = &g;  // later graphics draw over earlier ones
@@ -139,7 +139,7 @@ Selectable* FindButton(World& world, std::string_view nameOrPath) {
             }
         }
     }
-    return target && target->IsActiveAndEnabled() ? target : nullptr;
+    return target && target->IsActiveAndEnabled() && !InClosingWindow(target->gameObject()) ? target : nullptr;
 }
 
 bool ClickButton(World& world, std::string_view nameOrPath) {

@@ -23,7 +23,8 @@ class UiSystem : public Service {
     void LayOut();
     /// The selectable a press at `pixel` (screen pixels) reaches: the one on or above the topmost
     /// catching graphic there; null when there is none, or when that graphic belongs to none or
-    /// to one that is not interactable (it blocks what lies below).
+    /// to one that is not interactable (it blocks what lies below). Graphics of a closing window
+    /// catch nothing.
     Selectable* SelectableAt(Vector2 pixel);
     /// Queues every active canvas's graphics with the Renderer, in drawing order.
     void Draw();
@@ -48,7 +49,8 @@ class UiSystem : public Service {
 };
 
 /// The active button or toggle whose object is called `nameOrPath` (or lies at that path from
-/// a root when it holds a '/'), the first in scene order; null when there is none.
+/// a root when it holds a '/'), the first in scene order; null when there is none or its window
+/// is closing.
 Selectable* FindButton(World& world, std::string_view nameOrPath);
 /// Clicks the active button or toggle whose object is called `nameOrPath`, or lies at that path
 /// from a root when it holds a '/'; the first in scene order. False, with a warning, when there

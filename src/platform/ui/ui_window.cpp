@@ -87,6 +87,13 @@ void UiWindow::Settle(bool open) {
     if (!open) gameObject().SetActive(false);
 }
 
+bool InClosingWindow(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        if (const UiWindow* window = o->GetComponent<UiWindow>(); window && window->IsClosing()) return true;
+    }
+    return false;
+}
+
 Vector3 UiWindow::RestScale() {
     if (!restScale_) restScale_ = transform().LocalScale();
     return *restScale_;

@@ -49,6 +49,8 @@ class UiWindow : public Component {
     void Close() { SetOn(false); }
     /// True while a transition runs.
     bool IsAnimating() const { return animating_; }
+    /// True from `SetOn(false)` until the closing transition ends (or an opening replaces it).
+    bool IsClosing() const { return closing_; }
     /// Increases at every opening of any window; the latest opened has the highest.
     std::uint64_t OpenStamp() const { return openStamp_; }
 
@@ -64,6 +66,10 @@ class UiWindow : public Component {
     bool closing_ = false;
     bool animating_ = false;
 };
+
+/// Whether `object` lies in a window that is closing (on its own object or above it): a window on
+/// its way out takes no taps, so a second tap cannot press its buttons again.
+bool InClosingWindow(const SceneObject& object);
 
 }  // namespace engine
 
