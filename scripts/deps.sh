@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
-          libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libsqlite3-dev
-          nlohmann-json3-dev libstb-dev libimgui-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libsdl2-dev libepoxy-dev libfontconfig-dev libglm-dev libbullet-dev libopenal-dev libsqlite3-dev
+          nlohmann-json3-dev libcli11-dev libstb-dev libimgui-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-league-spartan fonts-comfortaa fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

@@ -10,11 +10,16 @@
 
 int main(int argc, char** argv) {
     const engine::ParsedOptions parsed = engine::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.text.empty()) {
+        std::fputs(parsed.text.c_str(), stdout);
+        return 0;
+    }
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "gulpwood: %s\n%s", parsed.error.c_str(), engine::UsageText());
+        std::fprintf(stderr, "gulpwood: %s (gulpwood --help lists every flag)\n", parsed.error.c_str());
         return 2;
     }
-    if (parsed.options.checkContent) return engine::CheckContent(*parsed.options.checkContent);
+    if (!engine::UseContentFolder(parsed.options.content)) return 1;
+    if (parsed.options.checkContent) return engine::CheckContent();
     AddGameSnapshotSections();
     engine::Application app(parsed.options);
     if (parsed.options.autoplay)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -65,9 +66,41 @@ TEST(FirstRun, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {
     std::filesystem::remove(dir.string() + "-dump.json");
 }
 
-TEST(FirstRun, BadFlagsAndMissingScriptFailWithAMessage) {
-    EXPECT_EQ(WEXITSTATUS(std::system((std::string(GW_BINARY) + " --frames x 2>/dev/null").c_str())), 2);
-    EXPECT_EQ(WEXITSTATUS(std::system((std::string(GW_BINARY) + " --headless --frames 1 --script /nonexistent.json 2>/dev/null").c_str())), 2);
+struct ExitCase {
+    std::string args;
+    int exitCode;
+    std::string says;  // a fragment of what the run printed
+};
+
+// 0 only when the run did what was asked; otherwise a line saying why.
+TEST(FirstRun, ExitStatusSaysWhetherTheRunDidWhatWasAsked) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gw-exit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "bad-content");
+    std::ofstream(dir / "bad-content" / "broken.json") << "{\"objects\": [";
+    std::ofstream(dir / "missing-button.json") << R"({"events": [{"t": 0.1, "click": "NoSuchButton"}]})";
+    const std::string run = " --headless --fixed-dt 0.02 --frames 20 --data-dir " + (dir / "data").string();
+    const ExitCase cases[] = {
+        {run, 0, ""},
+        {"--help", 0, "--check-content"},
+        {"--version", 0, "gulpwood " GW_VERSION},
+        {"--frames x", 2, "--frames: expects a whole number"},
+        {"--headless --screenshot x.png", 2, "--screenshot needs a window"},
+        {run + " --script /nonexistent.json", 2, "/nonexistent.json"},
+        {run + " --dump " + (dir / "no-such-folder" / "d.json").string(), 2, "cannot write"},
+        {run + " --script " + (dir / "missing-button.json").string(), 1, "NoSuchButton"},
+        {"--check-content " + (dir / "bad-content").string(), 1, "broken.json"},
+        {"--content " + (dir / "nowhere").string(), 1, "is not a folder"},
+    };
+    for (const ExitCase& c : cases) {
+        const std::string output = (dir / "output.txt").string();
+        const int status = std::system(("ALSOFT_DRIVERS=null " + std::string(GW_BINARY) + " " + c.args + " >" + output + " 2>&1").c_str());
+        std::ifstream in(output);
+        const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args << "\n" << printed;
+        EXPECT_NE(printed.find(c.says), std::string::npos) << c.args << "\n" << printed;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

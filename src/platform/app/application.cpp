@@ -164,6 +164,11 @@ int Application::Run() {
 
     InputScript script;
     if (!options_.script.empty() && !script.Load(options_.script)) return 2;
+    // A dump that cannot be written is found out now, not after the whole run.
+    if (!options_.dump.empty() && !std::ofstream(options_.dump, std::ios::app)) {
+        Log::Error("DUMP: cannot write " + options_.dump);
+        return 2;
+    }
 
     std::unique_ptr<Window> window;
     if (!options_.headless) {
@@ -203,6 +208,7 @@ int Application::RunWorld(World& world, Window* window, InputScript& script) {
     std::optional<EventPump> events;
     if (window) events.emplace(world, *window, overlay.get(), DataDir());
     nlohmann::json snapshots = nlohmann::json::array();
+    int missedEvents = 0;  // script events that could not be played
     bool quit = false;
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; !quit && (options_.frames < 0 || frame < options_.frames); ++frame) {
@@ -219,7 +225,7 @@ int Application::RunWorld(World& world, Window* window, InputScript& script) {
                 case ScriptEvent::Kind::Pause: world.SendApplicationPause(event.paused); break;
                 case ScriptEvent::Kind::Dump: snapshots.push_back(Snapshots::Take(event.label)); break;
                 case ScriptEvent::Kind::Quit: quit = true; break;
-                default: script.Dispatch(world, event); break;
+                default: missedEvents += !script.Dispatch(world, event); break;
             }
         }
         if (quit) break;
@@ -230,25 +236,41 @@ int Application::RunWorld(World& world, Window* window, InputScript& script) {
         }
     }
     world.SendApplicationQuit();
-    if (!options_.screenshot.empty()) {
-        if (!window) Log::Error("--screenshot needs a window: drop --headless (SDL_VIDEODRIVER=offscreen works without a display)");
-        else if (!renderer.SaveScreenshot(options_.screenshot)) exitCode_ = 1;
+    int exitCode = 0;
+    if (!options_.screenshot.empty() && !renderer.SaveScreenshot(options_.screenshot)) exitCode = 1;
+    if (missedEvents > 0) {
+        Log::Error("SCRIPT: " + std::to_string(missedEvents) + " event(s) of " + options_.script +
+                   " could not be played (see above)");
+        exitCode = 1;
     }
     if (!options_.dump.empty()) {
         nlohmann::json dump = {{"final", Snapshots::Take("final")}, {"snapshots", std::move(snapshots)}};
-        if (!WriteJson(options_.dump, dump)) return 1;
+        if (!WriteJson(options_.dump, dump)) exitCode = 1;
     }
-    return exitCode_;
+    return exitCode;
 }
 
-int CheckContent(const std::filesystem::path& dir) {
-    if (!dir.empty()) Templates::SetContentRoot(dir);
+bool UseContentFolder(const std::string& dir) {
+    std::error_code ec;
+    if (!dir.empty()) {
+        if (!std::filesystem::is_directory(dir, ec)) {
+            Log::Error("--content " + dir + " is not a folder");
+            return false;
+        }
+        Templates::SetContentRoot(dir);
+        return true;
+    }
+    if (!Templates::ContentRoot().empty()) return true;
+    std::string looked;
+    for (const std::filesystem::path& candidate : Templates::ContentCandidates())
+        looked += (looked.empty() ? "" : ", ") + candidate.string();
+    Log::Error("no content folder found (looked in " + looked + "); pass --content DIR");
+    return false;
+}
+
+int CheckContent() {
     const std::filesystem::path root = Templates::ContentRoot();
     std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec)) {
-        std::fprintf(stderr, "error: %s is not a folder\n", root.string().c_str());
-        return 1;
-    }
     int files = 0, bad = 0;
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {

@@ -31,11 +31,14 @@ private:
 
     Options options_;
     std::function<void(World&)> sceneLoaded_;
-    int exitCode_ = 0;
 };
 
-/// Loads every .json under `dir` (the content root when empty), prints each error line;
-/// the process exit code (1 when any file is bad).
-int CheckContent(const std::filesystem::path& dir);
+/// Makes `dir` the content folder when given, else keeps the one found beside the executable;
+/// false, with one line saying where it looked, when there is no such folder.
+bool UseContentFolder(const std::string& dir);
+
+/// Loads every .json under the content folder, prints each error line; the process exit code
+/// (1 when any file is bad).
+int CheckContent();
 
 }  // namespace engine

@@ -103,7 +103,7 @@ std::vector<ScriptEvent> InputScript::Due(double now) {
     return due;
 }
 
-void InputScript::Dispatch(World& world, const ScriptEvent& event) {
+bool InputScript::Dispatch(World& world, const ScriptEvent& event) {
     Input& input = world.Get<Input>();
     switch (event.kind) {
         case ScriptEvent::Kind::Down: input.FingerDown(event.finger, event.position); break;
@@ -113,15 +113,16 @@ void InputScript::Dispatch(World& world, const ScriptEvent& event) {
             const Key key = KeyFromName(event.target);
             if (key == Key::Unknown) {
                 Log::Error("SCRIPT: unknown key \"" + event.target + "\"");
-                break;
+                return false;
             }
             input.KeyDown(key);
             input.KeyUp(key);
             break;
         }
-        case ScriptEvent::Kind::Click: (void)ClickButton(world, event.target); break;  // it warns itself
+        case ScriptEvent::Kind::Click: return ClickButton(world, event.target);  // it warns itself
         default: break;
     }
+    return true;
 }
 
 }  // namespace engine

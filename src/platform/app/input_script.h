@@ -31,8 +31,9 @@ public:
     [[nodiscard]] bool Parse(const std::string& text, const std::string& name);
     /// The events whose time has come by game time `now`, in file order; each is handed out once.
     std::vector<ScriptEvent> Due(double now);
-    /// Plays a finger, key or click event into the world's input and screen UI.
-    void Dispatch(World& world, const ScriptEvent& event);
+    /// Plays a finger, key or click event into the world's input and screen UI; false (with one
+    /// line) when it could not: a click that finds no button to press, an unknown key.
+    bool Dispatch(World& world, const ScriptEvent& event);
     bool Finished() const { return next_ >= events_.size(); }
 
 private:

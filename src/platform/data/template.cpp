@@ -9,8 +9,21 @@
 namespace engine {
 namespace {
 
+// The folder of the running program; the working folder where there is no such path (the
+// browser build's virtual file system).
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+}
+
 std::filesystem::path& ContentRootPath() {
-    static std::filesystem::path root = std::filesystem::path(GW_SOURCE_DIR) / "content";
+    static std::filesystem::path root = [] {
+        std::error_code ec;
+        for (const std::filesystem::path& candidate : Templates::ContentCandidates())
+            if (std::filesystem::is_directory(candidate, ec)) return candidate;
+        return std::filesystem::path();
+    }();
     return root;
 }
 std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
@@ -337,6 +350,12 @@ void Templates::SetContentRoot(std::filesystem::path root) {
 }
 
 const std::filesystem::path& Templates::ContentRoot() { return ContentRootPath(); }
+
+std::vector<std::filesystem::path> Templates::ContentCandidates() {
+    const std::filesystem::path exe = ExecutableFolder();
+    return {exe / "content", (exe / ".." / "share" / "gulpwood" / "content").lexically_normal(),
+            (exe / ".." / "content").lexically_normal()};
+}
 
 std::optional<std::filesystem::path> Templates::Confine(std::string_view contentPath) {
     const std::filesystem::path relative(contentPath);

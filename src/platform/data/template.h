@@ -75,8 +75,13 @@ struct LoadResult {
 class Templates {
 public:
     static void SetContentRoot(std::filesystem::path root);
-    /// The folder every content path is relative to (content/ of the source tree by default).
+    /// The folder every content path is relative to: the one set, else the first of the
+    /// candidates that exists, else empty.
     static const std::filesystem::path& ContentRoot();
+    /// Where content is looked for, relative to the running executable: content/ beside it (the
+    /// build tree links the source tree's there), ../share/gulpwood/content (an install), and
+    /// ../content (the tests and benchmarks, one folder down in the build tree).
+    static std::vector<std::filesystem::path> ContentCandidates();
     /// `contentPath` as a file inside the content root, or nothing when it would leave it.
     static std::optional<std::filesystem::path> Confine(std::string_view contentPath);
     /// Loads (or returns the cached) template at a content-relative path.

@@ -1,12 +1,15 @@
 #include "platform/render/font.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "platform/core/log.h"
+
+#if GW_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -131,15 +134,30 @@ DistanceGlyph MakeDistanceGlyph(const stbtt_fontinfo& info, int codepoint, float
     return g;
 }
 
-// The file fontconfig picks for `family`, or "".
-std::string FontconfigFile(const char* family) {
-    const std::string command = std::string("fc-match -f '%{file}' '") + family + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {};
-    char buffer[512] = {};
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
-    pclose(pipe);
-    return std::string(buffer, n);
+// The files fontconfig picks for each family, best first; none where there is no fontconfig
+// (the browser build, whose page brings its font files along).
+std::vector<std::string> FontconfigFiles() {
+    std::vector<std::string> files;
+#if GW_HAS_FONTCONFIG
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return files;
+    for (const char* family : kFamilies) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+        if (!pattern) continue;
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                files.emplace_back(reinterpret_cast<const char*>(file));
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+#endif
+    return files;
 }
 
 // Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes read as '?'.
@@ -201,8 +219,8 @@ Font& Font::Default() {
         for (const char* file : kKnownFiles) {
             if (f.Load(file)) return f;
         }
-        for (const char* family : kFamilies) {
-            if (f.Load(FontconfigFile(family))) return f;
+        for (const std::string& file : FontconfigFiles()) {
+            if (f.Load(file)) return f;
         }
         Log::Warning("RENDER: no font file found (install fonts-league-spartan or fonts-dejavu-core); texts are not drawn");
         return f;
