@@ -246,6 +246,23 @@ TEST_F(NPCMoverTest, AtAnEdgeTheRunnerJumpsWithItsParachuteAndANewPanicRunsAgain
     EXPECT_NEAR(glm::distance(npc.transform().Forward(), Vector3(-1, 0, 0)), 0, 1e-4);
 }
 
+// The impulse of a jump, read from the body's velocity in the frame after it: forward times the
+// jump force across, twice the jump force up, divided by the mass, plus one frame of gravity
+// (the body's drag is taken off so that the velocity shows the impulse alone).
+TEST_F(NPCMoverTest, AJumpPushesForwardByTheJumpForceAndUpByTwiceIt) {
+    NPCMover& npc = Spawn({0, 10, 0}, 90);  // in the air, facing +x
+    Step();
+    Rigidbody& body = *npc.GetComponent<Rigidbody>();
+    body.SetDrag(0);
+    body.SetVelocity(Vec3::zero);
+    npc.Jump();
+    Step();
+    const float perMass = npc._jumpForce / body.Mass();
+    const Vector3 expected{perMass, 2 * perMass - 9.8f * kDt, 0};
+    EXPECT_LT(glm::distance(body.Velocity(), expected), 0.02f)
+        << body.Velocity().x << ", " << body.Velocity().y << ", " << body.Velocity().z;
+}
+
 TEST_F(NPCMoverTest, EdgeAndObstacleInOneFrameEndInFearAfterTheJump) {
     Slab({0, -0.5f, 0}, {6, 1, 6});
     Slab({0, 2.5f, 5}, {4, 1, 1}, GameLayers::Furniture);  // hangs past the edge at eye height
@@ -315,6 +332,13 @@ TEST_P(NPCMoverSquashTest, OnlyANewStateSquashes) {
     Step(4);
     EXPECT_EQ(npc.State(), GetParam().to);
     EXPECT_EQ(npc.transform().LocalScale().x > 1.01f, GetParam().squashes);
+    if (GetParam().squashes) {
+        // Wider and lower for 0.14 s, then narrower and taller for 0.1 s, then back over 0.1 s.
+        Step(4);  // 0.14 s after the change
+        EXPECT_LT(glm::distance(npc.transform().LocalScale(), Vector3(1.4f, 0.9f, 1.4f)), 0.03f);
+        Step(6);  // 0.24 s
+        EXPECT_LT(glm::distance(npc.transform().LocalScale(), Vector3(0.9f, 1.3f, 0.9f)), 0.03f);
+    }
     Simulate(0.4f);
     EXPECT_NEAR(glm::distance(npc.transform().LocalScale(), Vector3(1, 1, 1)), 0, 1e-4)
         << "back to size after 0.34 s";
