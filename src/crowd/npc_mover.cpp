@@ -6,6 +6,7 @@
 #include "crowd/npc_animator_controler.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
@@ -19,6 +20,10 @@ GW_REGISTER_COMPONENT(NPCMover);
 namespace {
 constexpr Vector3 kDown{0, -1, 0};
 constexpr float kArriveDistance = 0.5f;
+// A walker gaining less than this share of its speed on its point is held back (by furniture
+// between it and the point); held back this long, it gives the point up as if it had arrived.
+constexpr float kMinHeadway = 0.2f;
+constexpr float kMaxHeldSeconds = 1;
 constexpr float kFallLimit = -100;
 }  // namespace
 
@@ -71,7 +76,9 @@ void NPCMover::WalkStep() {
     const Vector3 point = _points[_currentPointIndex];
     WalkToPoint(point);
     SetBodyVelocity();
-    if (glm::distance(transform().Position(), point) >= kArriveDistance) return;
+    const float distance = glm::distance(transform().Position(), point);
+    if (distance >= kArriveDistance && !HeldBack(distance)) return;
+    _heldFor = 0;
     if (_points.size() < 2) {
         _speed = 0;
         SleepBody();
@@ -80,6 +87,13 @@ void NPCMover::WalkStep() {
     } else {
         StartSequence(Pause(1, 6));
     }
+}
+
+bool NPCMover::HeldBack(float distance) {
+    const bool gaining = _lastDistance - distance > kMinHeadway * _speed * Time::DeltaTime();
+    _lastDistance = distance;
+    _heldFor = gaining ? 0 : _heldFor + Time::DeltaTime();
+    return _heldFor > kMaxHeldSeconds;
 }
 
 void NPCMover::PanicStep() {

@@ -62,6 +62,8 @@ class NPCMover : public engine::Component {
     void Fear();
     engine::Sequence Pause(float from, float to);
     void WalkStep();
+    /// Whether furniture has kept the walker from gaining on its point for too long.
+    bool HeldBack(float distance);
     void PanicStep();
     void SetFacing(engine::Vector3 direction);
     void SetBodyVelocity();
@@ -76,4 +78,6 @@ class NPCMover : public engine::Component {
     engine::Ref<NPCAnimatorControler> _animatorControler;
     int _currentPointIndex = 0;
     std::vector<engine::Vector3> _points;
+    float _lastDistance = 0;  // to the walk point, the frame before
+    float _heldFor = 0;       // seconds without headway
 };

@@ -183,6 +183,24 @@ TEST_F(NPCMoverPanicInRestTest, APanicInTheFrameTheRestRunsOutStillStopsIt) {
     ExpectRunsFor(npc, 8);
 }
 
+// Furniture between a walker and its next point would hold it there for good: after a second
+// without headway it gives the point up, rests, and walks on to the point after.
+TEST_F(NPCMoverTest, AWalkerHeldBackByFurnitureGivesThePointUpAfterASecond) {
+    NPCMover& npc = Resting();
+    const int blocked = (npc.CurrentPointIndex() + 1) % 3;
+    const Vector3 from = npc.transform().Position();
+    const Vector3 to = npc.Points()[blocked];
+    ASSERT_GT(glm::distance(Flat(from), Flat(to)), 1.5f) << "room for a wall between them";
+    SceneObject& wall = Slab((from + to) * 0.5f + Vector3(0, 1, 0), {6, 2, 0.3f}, GameLayers::Furniture);
+    wall.transform.SetRotation(LookRotation(Flat(to - from)));
+    ASSERT_TRUE(StepUntil([&] { return npc.State() == NPCState::Walk; }, 7));
+    ASSERT_EQ(npc.CurrentPointIndex(), blocked);
+    ASSERT_TRUE(StepUntil([&] { return npc.State() == NPCState::Idle; }, 3)) << "it gave up";
+    EXPECT_GT(glm::distance(npc.transform().Position(), to), 0.5f) << "it never got there";
+    ASSERT_TRUE(StepUntil([&] { return npc.State() == NPCState::Walk; }, 7));
+    EXPECT_EQ(npc.CurrentPointIndex(), (blocked + 1) % 3) << "and walks on to the next point";
+}
+
 TEST_F(NPCMoverTest, StartPanicFacesAwayFromTheHeadAtFullSpeed) {
     Floor();
     NPCMover& npc = Spawn({0, 0, 0});

@@ -2,11 +2,17 @@
 // room's path, swallows something on the way, and the finish station takes its props back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "crowd/npc_mover.h"
 #include "foundation/player_data.h"
 #include "level/auto_player.h"
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
+#include "platform/core/random.h"
 #include "platform/data/template.h"
 #include "support/game_fixture.h"
 #include "tree/tree_controller.h"
@@ -45,6 +51,50 @@ TEST_P(EveryRoom, TheBotReachesTheStation) {
     ASSERT_EQ(room->tree->State(), TreeState::VacuumProcess) << "the tree reached an end of the path";
     EXPECT_GT(room->tree->VacuumPropList().size(), 0u);
     EXPECT_EQ(AppData::PlayerData::Instance().Lvl(), level + 1);
+}
+
+// While the menu shows the room, every townsperson finds walk points and walks between them (one
+// that found a single point walks there and stays); none pushes against furniture for long (a
+// walker that makes almost no headway is stalled).
+TEST_P(EveryRoom, TownspeopleWalkAndAreNotHeldByFurniture) {
+    engine::Random::Seed(11);
+    Prefs().SetInt("lvl", GetParam());
+    engine::LoadResult scene = engine::Templates::Load("scenes/main.json");
+    ASSERT_TRUE(scene) << scene.errors.front();
+    engine::InstantiateScene(world, *scene.value);
+    Step();
+    struct Watch {
+        engine::Ref<NPCMover> npc;
+        engine::Vector3 last;
+        float walked = 0, stalled = 0, longestStall = 0;
+    };
+    std::vector<Watch> watches;
+    for (NPCMover* npc : world.FindAll<NPCMover>()) watches.push_back({npc, npc->transform().Position()});
+    ASSERT_FALSE(watches.empty());
+    constexpr float kDtMenu = 1.0f / 30;
+    for (int frame = 0; frame < 40 * 30; ++frame) {
+        world.Run(1, kDtMenu);
+        for (Watch& w : watches) {
+            if (!w.npc) continue;
+            const engine::Vector3 at = w.npc->transform().Position();
+            const float moved = glm::length(engine::Vector3(at.x - w.last.x, 0, at.z - w.last.z));
+            w.last = at;
+            w.walked += moved;
+            const bool pushing = w.npc->State() == NPCState::Walk && w.npc->Speed() > 0 &&
+                                 moved < 0.2f * w.npc->Speed() * kDtMenu;
+            w.stalled = pushing ? w.stalled + kDtMenu : 0;
+            w.longestStall = std::max(w.longestStall, w.stalled);
+        }
+    }
+    for (const Watch& w : watches) {
+        ASSERT_TRUE(w.npc) << "a townsperson left the room while nobody chased it";
+        const std::string name = w.npc->gameObject().Path();
+        EXPECT_FALSE(w.npc->Points().empty()) << name << " found no walk points";
+        if (w.npc->Points().size() > 1) {
+            EXPECT_GT(w.walked, 1.0f) << name << " never walked";
+        }
+        EXPECT_LE(w.longestStall, 3.0f) << name << " pushed against something for " << w.longestStall << " s";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, ::testing::Range(0, RoomCount()),
