@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -469,16 +472,34 @@ TEST(RenderScreenshot, HeadlessRunsHaveNoImageToSave) {
     EXPECT_EQ(log.Count(LogLevel::Error, "RENDER: no frame"), 1);
 }
 
+// A driver asked for that does not exist, and no display at all with nothing asked for (where SDL
+// would fall back to a driver that shows nothing and the game would run invisibly).
 TEST(RenderWindow, WithoutADisplayOpeningFailsWithOneLineNamingTheWayOut) {
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
-    LogCapture log;
-    EXPECT_FALSE(Window::Open({}));
-    previous ? setenv("SDL_VIDEODRIVER", saved.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
-    ASSERT_EQ(log.Problems().size(), 1u);
-    EXPECT_NE(log.Problems().front().text.find("--headless"), std::string::npos);
-    EXPECT_NE(log.Problems().front().text.find("SDL_VIDEODRIVER=offscreen"), std::string::npos);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> environment;  // null: unset
+    };
+    const Case cases[] = {
+        {"unknown driver asked for", {{"SDL_VIDEODRIVER", "no-such-display"}}},
+        {"no display, nothing asked for",
+         {{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        for (const auto& [name, value] : c.environment) {
+            const char* previous = std::getenv(name);
+            saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+        LogCapture log;
+        EXPECT_FALSE(Window::Open({}));
+        for (const auto& [name, value] : saved) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        ASSERT_EQ(log.Problems().size(), 1u);
+        EXPECT_NE(log.Problems().front().text.find("WINDOW: no display"), std::string::npos);
+        EXPECT_NE(log.Problems().front().text.find("--headless"), std::string::npos);
+        EXPECT_NE(log.Problems().front().text.find("SDL_VIDEODRIVER=offscreen"), std::string::npos);
+    }
 }
 
 // ----- OpenGL, offscreen --------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "platform/app/input_script.h"
+#include "platform/app/quit_signals.h"
 #include "platform/app/window.h"
 #include "platform/debug/debug_overlay.h"
 #include "platform/input/input_system.h"
@@ -157,6 +158,7 @@ void Pace(std::chrono::steady_clock::time_point frameStart) {
 
 int Application::Run() {
     RunLog();  // capture from the first line on
+    CatchQuitSignals();
     DataDir() = options_.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options_.dataDir);
     InstallPreferences(PreferenceStore::OpenIn(DataDir()));
     Random::Seed(options_.seed ? *options_.seed
@@ -211,7 +213,7 @@ int Application::RunWorld(World& world, Window* window, InputScript& script) {
     int missedEvents = 0;  // script events that could not be played
     bool quit = false;
     auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; !quit && (options_.frames < 0 || frame < options_.frames); ++frame) {
+    for (int frame = 0; !quit && !QuitSignalled() && (options_.frames < 0 || frame < options_.frames); ++frame) {
         const auto frameStart = std::chrono::steady_clock::now();
         float dt = options_.fixedDt;
         if (dt <= 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // The application: sets up the data directory, the preference store and the seed, loads the
-// main scene and runs the frame loop (headless, or in a window) until the player quits or
-// --frames is reached, then sends the application quit to every component and writes the dump.
+// main scene and runs the frame loop (headless, or in a window) until the player quits, a
+// termination signal arrives or --frames is reached, then sends the application quit to every
+// component and writes the dump.
 
 #include <filesystem>
 #include <functional>

@@ -1,5 +1,9 @@
 #include "platform/app/window.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include <SDL.h>
 
 #include "platform/core/log.h"
@@ -19,12 +23,30 @@ SDL_GLContext CreateContext(SDL_Window* window) {
     return nullptr;
 }
 
+void LogNoDisplay(const std::string& why) {
+    Log::Error("WINDOW: no display (" + why +
+               "); run with --headless, or set SDL_VIDEODRIVER=offscreen for an invisible window");
+}
+
+// Without a display SDL falls back to a driver that shows nothing; unless the user asked for it,
+// that is a game running invisibly for ever.
+bool FellBackToAnInvisibleDriver() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("WINDOW: no display (") + SDL_GetError() +
-                   "); run with --headless, or set SDL_VIDEODRIVER=offscreen for an invisible window");
+        LogNoDisplay(SDL_GetError());
+        return nullptr;
+    }
+    if (FellBackToAnInvisibleDriver()) {
+        LogNoDisplay(std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() + " video driver");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
