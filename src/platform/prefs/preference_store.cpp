@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/prefs/folder_lock.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -75,15 +76,18 @@ class PreferenceStore::Disk {
         Status status = Status::Ok;
         std::string reason;
         std::unique_ptr<Disk> disk = nullptr;
-        std::map<std::string, Entry, std::less<>> entries = {};
+        EntryMap entries = {};
         std::vector<std::string> badKeys = {};  // rows whose value does not match their kind
     };
 
-    static Opened Open(const fs::path& file);
-    bool Write(const std::map<std::string, Entry, std::less<>>& entries, bool deleteAll);
+    enum class Access { ReadWrite, ReadOnly };
+    static Opened Open(const fs::path& file, Access access);
+    bool Write(const EntryMap& entries, bool deleteAll);
     /// Copies the file as it is to a free backup name, then deletes the rows of `keys`; the
     /// backup's path, or nothing when either step failed.
     std::optional<fs::path> SetAsideBadRows(const std::vector<std::string>& keys);
+    /// Keeps the data folder's lock for as long as the file is written.
+    void Hold(FolderLock lock) { lock_.emplace(std::move(lock)); }
 
   private:
     Disk(Db db, fs::path file);
@@ -106,6 +110,7 @@ class PreferenceStore::Disk {
     fs::path file_;
     Statement begin_, commit_, rollback_, deleteAll_, upsert_, deleteKey_;
     std::string unsavedCause_;  // why the last flush failed; empty after a success
+    std::optional<FolderLock> lock_;
 };
 
 PreferenceStore::Disk::Disk(Db db, fs::path file)
@@ -121,10 +126,10 @@ PreferenceStore::Disk::Disk(Db db, fs::path file)
     assert(begin_ && commit_ && rollback_ && deleteAll_ && upsert_ && deleteKey_);
 }
 
-PreferenceStore::Disk::Opened PreferenceStore::Disk::Open(const fs::path& file) {
+PreferenceStore::Disk::Opened PreferenceStore::Disk::Open(const fs::path& file, Access access) {
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) return Fail(Status::Unavailable, sqlite3_errstr(rc));
     // SQLite opens a write-protected file for reading only.
@@ -224,7 +229,7 @@ bool PreferenceStore::Disk::Abandon() {
     return false;
 }
 
-bool PreferenceStore::Disk::Write(const std::map<std::string, Entry, std::less<>>& entries,
+bool PreferenceStore::Disk::Write(const EntryMap& entries,
                                   bool deleteAll) {
     if (!Run(begin_.get())) return Abandon();
     if (deleteAll && !Run(deleteAll_.get())) return Abandon();
@@ -306,13 +311,19 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenIn(const fs::path& dataDir
         return InMemory();
     }
     const fs::path file = dataDir / kFileName;
-    Disk::Opened opened = Disk::Open(file);
+    std::optional<FolderLock> lock = LockFolder(dataDir);
+    if (!lock) {
+        Log::Warning("PREFS: another copy of the game is using " + dataDir.string() +
+                     "; this copy shows the saved progress but will not save its own");
+        return Make(nullptr, Disk::Open(file, Disk::Access::ReadOnly).entries);
+    }
+    Disk::Opened opened = Disk::Open(file, Disk::Access::ReadWrite);
     if (opened.status == Disk::Status::NotAStore) {
         const std::optional<fs::path> aside = MoveAside(file);
         if (!aside) return InMemory();
         Log::Warning("PREFS: " + file.string() + " is not a valid preference store (" +
                      opened.reason + "); moved aside as " + aside->string() + ", starting fresh");
-        opened = Disk::Open(file);
+        opened = Disk::Open(file, Disk::Access::ReadWrite);
     }
     if (opened.status == Disk::Status::ReadOnly) {
         Log::Warning("PREFS: " + file.string() + " is read-only: your progress will not be saved");
@@ -330,8 +341,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenIn(const fs::path& dataDir
             Log::Warning("PREFS: '" + key + "' in " + file.string() +
                          " holds a value that is not of its kind; it falls back to its default" + kept);
     }
-    std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(opened.disk)));
-    store->entries_ = std::move(opened.entries);
+    if (opened.disk) opened.disk->Hold(std::move(*lock));
+    return Make(std::move(opened.disk), std::move(opened.entries));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Make(std::unique_ptr<Disk> disk, EntryMap entries) {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(disk)));
+    store->entries_ = std::move(entries);
     return store;
 }
 

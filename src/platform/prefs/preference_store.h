@@ -17,7 +17,9 @@ namespace engine {
 
 class PreferenceStore {
   public:
-    /// Opens (or creates) DIR/prefs.db. A file that is not a valid store is moved aside as
+    /// Opens (or creates) DIR/prefs.db and holds the folder's lock while the store lives; when
+    /// another process holds it, the file is only read, into an in-memory store, with one
+    /// warning. A file that is not a valid store is moved aside as
     /// prefs.db.corrupt-<unix time> (never over an earlier backup) with a warning and a fresh
     /// store starts; a row whose value is not of its kind is dropped with a warning naming its
     /// key, after a copy of the file is kept the same way. A read-only file is read into an
@@ -68,15 +70,17 @@ class PreferenceStore {
         Value value;
         bool dirty = false;
     };
+    using EntryMap = std::map<std::string, Entry, std::less<>>;
     class Disk;
 
     explicit PreferenceStore(std::unique_ptr<Disk> disk);
+    static std::unique_ptr<PreferenceStore> Make(std::unique_ptr<Disk> disk, EntryMap entries);
     void Set(std::string_view key, Value value);
     template <typename T>
     const T* Find(std::string_view key) const;
 
     std::unique_ptr<Disk> disk_;
-    std::map<std::string, Entry, std::less<>> entries_;
+    EntryMap entries_;
     bool deleteAllPending_ = false;
     bool anyDirty_ = false;
 };
