@@ -42,12 +42,20 @@ class PreferenceStoreTest : public ::testing::Test {
         return found;
     }
 
+    void ExpectOneBackupHolding(const std::string& original) const;
+
     fs::path dir_;
 };
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PreferenceStoreTest::ExpectOneBackupHolding(const std::string& original) const {
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), original);
 }
 
 void WriteAll(const fs::path& file, const std::string& bytes) {
@@ -219,9 +227,7 @@ TEST_P(BadStoreTest, IsMovedAsideWithOneWarningAndAFreshStoreWorks) {
         store->SetInt("coins", 12);
         ASSERT_TRUE(store->Flush());
     }
-    const std::vector<fs::path> aside = AsideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadAll(aside[0]), original);
+    ExpectOneBackupHolding(original);
 
     LogCapture log;
     EXPECT_EQ(Open()->GetInt("coins"), 12);
@@ -251,9 +257,7 @@ TEST_F(PreferenceStoreTest, ARowNotOfItsKindFallsBackAloneAndTheFileAsItWasIsKep
         store->SetInt("stars", 40);
         ASSERT_TRUE(store->Flush());
     }
-    const std::vector<fs::path> aside = AsideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadAll(aside[0]), original);
+    ExpectOneBackupHolding(original);
 
     LogCapture log;
     auto store = Open();
