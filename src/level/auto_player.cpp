@@ -1,6 +1,8 @@
 #include "level/auto_player.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "level/game_manager.h"
 #include "level/room_behav.h"
@@ -39,19 +41,30 @@ void AutoPlayer::Steer(TreeController& tree) {
     tree.SetDirection({change, 0});
 }
 
+// Stars count props, not points: the bot heads for the sideways offset whose suction box sweeps
+// the most props ahead, the near ones weighing more than the far ones.
 float AutoPlayer::BestOffset(const TreeController& tree) const {
     const engine::Transform& guide = tree.follower->transform();
     const float border = tree.SpaceBorder();
-    float bestValue = 0, bestOffset = 0;
+    const float reach = std::max(tree._vacuumZoneSize.x, 0.5f);
+    struct Ahead {
+        float x, weight;
+    };
+    std::vector<Ahead> ahead;
     for (const Prop* prop : world().FindAll<Prop>()) {
         if (!prop->activ) continue;
         const engine::Vector3 local = guide.InverseTransformPoint(prop->transform().Position());
-        if (local.z < 1 || local.z > lookAhead || std::abs(local.x) > border + 1) continue;
-        // Rich props first, near ones before far ones.
-        const float value = static_cast<float>(prop->Score()) / (1 + 0.15f * local.z);
+        if (local.z < 1 || local.z > lookAhead || std::abs(local.x) > border + reach) continue;
+        ahead.push_back({local.x, 1 / (1 + 0.15f * local.z)});
+    }
+    float bestValue = 0, bestOffset = 0;
+    for (const Ahead& candidate : ahead) {
+        const float offset = std::clamp(candidate.x, -border, border);
+        float value = 0;
+        for (const Ahead& other : ahead) value += std::abs(other.x - offset) <= reach ? other.weight : 0;
         if (value <= bestValue) continue;
         bestValue = value;
-        bestOffset = std::clamp(local.x, -border, border);
+        bestOffset = offset;
     }
     return bestOffset;
 }

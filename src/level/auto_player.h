@@ -1,5 +1,5 @@
 #pragma once
-// The bot behind --autoplay: presses start, steers the tree towards the richest props ahead,
+// The bot behind --autoplay: presses start, steers the tree towards the most props ahead,
 // presses next after each finish, and goes on level after level. For demos and soak runs.
 
 #include "platform/data/component_types.h"
@@ -23,7 +23,7 @@ class AutoPlayer : public engine::Component {
 private:
     void PressWhenShown(const char* button, float& shownFor);
     void Steer(TreeController& tree);
-    /// The sideways offset (guide axes) of the best prop ahead, or 0 when none is worth it.
+    /// The sideways offset (guide axes) that sweeps the most props ahead, or 0 when none is.
     float BestOffset(const TreeController& tree) const;
 
     float startShownFor_ = 0;

@@ -37,24 +37,25 @@ void Prop::Describe(Fields& f) {
 
 // The prop swings 8 units out in front of the mouth while it tips over and spins, is pulled in
 // to 1 unit, keeps shrinking and hides at 0.9 s, when it restarts one of the tree's whooshes.
+// A prop without its model shrinks whole, so that its hiding step still runs.
 void Prop::StartSwallowTweens(TreeController& parent) {
     Transform& self = transform();
     auto hide = [prop = Ref<Prop>(this), tree = Ref<TreeController>(&parent)] {
         if (prop) prop->gameObject().SetActive(false);
         if (tree) tree->WhoshWave();
     };
-    if (model) {
-        Tween::LocalScale(model->transform, {0.3f, 0.3f, 0.3f}, 0.9f, Ease::Smooth)
-            .Join()
-            .Then(hide);
-    } else {
-        TweenChain().Delay(0.9f).Then(hide);
-    }
+    Transform& shrinking = model ? model->transform : self;
+    Tween::LocalScale(shrinking, {0.3f, 0.3f, 0.3f}, 0.9f, Ease::Smooth).Join().Then(hide);
     Tween::LocalPosition(self, {0, 0, 8}, 0.4f, Ease::Smooth)
         .Join()
         .LocalPosition(self, {0, 0, 1}, 0.2f, Ease::Accelerate);
     Tween::LocalRotation(self, Euler(-90, 0, 0), 0.4f, Ease::Back);
     Tween::Turn(self, {0, 360, 0}, 0.2f, Ease::Smooth);
+}
+
+void Prop::LeaveSwallow() {
+    Tween::Stop(transform());
+    if (model) Tween::Stop(model->transform);
 }
 
 void Prop::PlayDestroySound() {

@@ -42,6 +42,10 @@ class Prop : public engine::Component {
     /// Hands the prop to `parent`'s head and starts the swallow animation; runs once per prop.
     void Destroy(TreeController& parent);
 
+    /// Ends the swallow animation where it stands, hiding step included: the finish station
+    /// takes the prop over, also when it was swallowed less than 0.9 s before.
+    void LeaveSwallow();
+
     /// Points the prop is worth.
     int Score() const { return _score; }
     /// Sets the points the prop is worth.

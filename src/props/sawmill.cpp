@@ -50,6 +50,7 @@ void Sawmill::PlayFinishAct() {
 
 void Sawmill::PropSpawner(Prop& prop) {
     if (whoshSound) AppAudio::GlobalSpeaker::Instance().PlayOneShot(whoshSound.ptr);
+    prop.LeaveSwallow();
     prop.gameObject().SetActive(true);
     if (prop.model) prop.model->transform.SetLocalScale(prop.inBottleSize);
     Transform& t = prop.transform();

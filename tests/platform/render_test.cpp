@@ -453,6 +453,27 @@ TEST(RenderCamera, ScreenAndWorldPointsRoundTrip) {
     EXPECT_LT(top.y, 480) << "up in the world is up on the screen (smaller y)";
 }
 
+// Screens narrower than the reference see as far to the sides as it does (and more above and
+// below); the reference and wider screens keep the set vertical view.
+TEST(RenderCamera, NarrowScreensKeepTheReferenceHorizontalView) {
+    World world;
+    Camera& camera = *AddCamera(world, {}, {}).GetComponent<Camera>();
+    camera.fieldOfView = 50;
+    const auto halfWidth = [&](float aspect) { return 1 / camera.ProjectionMatrix(aspect)[0][0]; };
+    const auto halfHeight = [&](float aspect) { return 1 / camera.ProjectionMatrix(aspect)[1][1]; };
+    const float reference = 1080.0f / 1920.0f;
+    const float set = std::tan(glm::radians(50.0f) / 2);
+    for (float aspect : {1080.0f / 2400.0f, 0.3f}) {
+        SCOPED_TRACE(aspect);
+        EXPECT_NEAR(halfWidth(aspect), set * reference, 1e-5f);
+        EXPECT_GT(halfHeight(aspect), set);
+    }
+    for (float aspect : {reference, 1.0f, 16.0f / 9.0f}) {
+        SCOPED_TRACE(aspect);
+        EXPECT_NEAR(halfHeight(aspect), set, 1e-5f);
+    }
+}
+
 TEST(RenderCamera, MainIsTheFirstEnabledCameraMarkedMain) {
     World world;
     EXPECT_EQ(Camera::Main(), nullptr);

@@ -150,6 +150,27 @@ TEST(Tween, CallbackStepRunsWhenItBegins) {
     EXPECT_EQ(calls, (std::vector<std::string>{"at once", "at 0.2", "after scale"}));
 }
 
+TEST(Tween, StopEndsAnObjectsStepsWithTheirChainAndLeavesOthersRunning) {
+    World world;
+    Transform& prop = world.CreateObject("prop").transform;
+    Transform& other = world.CreateObject("other").transform;
+    bool hidden = false;
+    Tween::LocalScale(prop, {0.3f, 0.3f, 0.3f}, 0.9f, Ease::Linear).Join().Then([&] { hidden = true; });
+    Tween::LocalPosition(prop, {0, 0, 8}, 0.4f, Ease::Linear).Join().LocalPosition(other, {2, 0, 0}, 0.2f, Ease::Linear);
+    Tween::LocalPosition(other, {0, 4, 0}, 1, Ease::Linear);
+    world.Run(3, 0.1f);
+    const Vector3 scale = prop.LocalScale();
+    const Vector3 position = prop.LocalPosition();
+
+    Tween::Stop(prop);
+    world.Run(12, 0.1f);
+
+    EXPECT_TRUE(Near(prop.LocalScale(), scale)) << "left where it stood";
+    EXPECT_TRUE(Near(prop.LocalPosition(), position));
+    EXPECT_FALSE(hidden) << "the callback chained behind is dropped";
+    EXPECT_TRUE(Near(other.LocalPosition(), {0, 4, 0})) << "the chained move of the other object never began";
+}
+
 TEST(Tween, StepsWithoutJoinRunTogetherAndDelayShiftsABegin) {
     World world;
     Transform& star = world.CreateObject("star").transform;

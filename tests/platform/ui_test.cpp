@@ -314,6 +314,25 @@ TEST_F(UiTest, WindowCloserClosesTheLatestOpenedOnBack) {
     EXPECT_FALSE(window->IsOn());
 }
 
+TEST_F(UiTest, AnOpeningWindowCallsItsOnOpenBindingsOnceAsItBegins) {
+    SceneObject& second = world.CreateObject("Results", canvas);
+    second.AddComponent<RectTransform>();
+    UiWindow& results = second.AddComponent<UiWindow>();
+    results.onOpen.push_back({.target = menu, .component = "UiWindow", .method = "Close"});
+    second.SetActive(false);
+    OpenMenu();
+    world.Run(20, 0.02f);
+    ASSERT_TRUE(window->IsOn());
+
+    results.Open();
+    EXPECT_FALSE(window->IsOn()) << "the window it replaces begins to close at once";
+    window->Open();
+    results.Open();  // already open: no second call
+    world.Run(20, 0.02f);
+    EXPECT_TRUE(results.IsOn());
+    EXPECT_TRUE(window->IsOn());
+}
+
 TEST_F(UiTest, ScreenTextsAndImagesOfActiveObjectsAreDrawn) {
     OpenMenu();
     const int before = world.Get<Renderer>().Stats().uiQuads;

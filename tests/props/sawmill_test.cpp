@@ -14,37 +14,24 @@ using namespace engine;
 
 namespace {
 
-// A finish station as a room template writes one: the base and the bottle's top stand beside
-// the bottle (so the bottle's stretch does not scale them), the camera rig beside them.
-constexpr const char* kStation = R"({
-  "name": "Station",
-  "components": [{"type": "Sawmill", "fields": {
-    "connectPoint": "ConnectPoint", "rotateBase": "Base", "tornadoParticle": "Tornado",
-    "whoshSound": "whoosh", "cam": "StationCam", "camTarget": "CamTarget", "camFolower": "CamRig",
-    "_rotator": "Base", "bottleUp": "Top", "_bottle": "Bottle"}}],
-  "children": [
-    {"name": "ConnectPoint", "transform": {"position": [0, 1, 50]}},
-    {"name": "Bottle", "transform": {"position": [0, 0, 60], "scale": [1, 1, 2]}},
-    {"name": "Base", "transform": {"position": [0, 1, 60]},
-     "components": [{"type": "AutoRotator", "fields": {"spinSpeed": [0, 90, 0]}}]},
-    {"name": "Top", "transform": {"position": [0.5, 3, 60.5]}},
-    {"name": "Tornado", "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false}}]},
-    {"name": "StationCam", "components": [{"type": "VirtualCamera"}, {"type": "CameraToggle"}]},
-    {"name": "CamTarget"},
-    {"name": "CamRig", "components": [{"type": "SplineFollower", "fields": {"follow": false}}]}]
-})";
+// The station every room places, at its place at the end of a path.
+const engine::Vector3 kStationAt{0, 0, 60};
 
 class SawmillTest : public PropScene {
   protected:
     SawmillTest() {
-        LoadResult loaded = Templates::Parse(kStation, "station.json");
+        LoadResult loaded = Templates::Load("templates/station.json");
         EXPECT_TRUE(loaded) << (loaded.errors.empty() ? "" : loaded.errors.front());
         SceneObject& root = Instantiate(world, *loaded.value);
+        root.transform.SetPosition(kStationAt);
         station = root.GetComponent<Sawmill>();
-        base = root.FindChild("Base");
+        base = root.FindChild("RotateBase");
         bottle = root.FindChild("Bottle");
-        top = root.FindChild("Top");
+        top = root.FindChild("BottleUp");
         rotator = base->GetComponent<AutoRotator>();
+        rowHeight = station->offset.y;
+        scatter = station->offset.x;
+        startStretch = bottle->transform.LocalScale().z;
     }
 
     /// `count` props as the tree holds them after swallowing: hidden, children of its head.
@@ -67,6 +54,9 @@ class SawmillTest : public PropScene {
     SceneObject* bottle = nullptr;
     SceneObject* top = nullptr;
     AutoRotator* rotator = nullptr;
+    float rowHeight = 0;
+    float scatter = 0;
+    float startStretch = 0;
 };
 
 struct RowCase {
@@ -94,8 +84,10 @@ TEST_P(SawmillRowTest, PilesThePropsInRowsAndLiftsTheBaseAndTheBottlePerRowChang
     EXPECT_TRUE(station->Complete());
     EXPECT_EQ(station->Row(), c.row);
     EXPECT_EQ(station->CurrentCountInRow(), c.currentCountInRow);
-    EXPECT_NEAR(base->transform.Position().y, startY + 0.2f * c.row, 1e-4);
-    EXPECT_NEAR(bottle->transform.LocalScale().z, 2 + 5.0f * c.row, 1e-4);
+    EXPECT_NEAR(base->transform.Position().y, startY + rowHeight * c.row, 1e-4);
+    EXPECT_NEAR(top->transform.Position().y, startY + rowHeight * c.row, 1e-4)
+        << "the bottle's top rides up with the base";
+    EXPECT_NEAR(bottle->transform.LocalScale().z, startStretch + 5.0f * c.row, 1e-3);
     EXPECT_EQ(bottle->transform.LocalScale().x, 1);
     for (int i = 0; i < c.props; ++i) {
         const Prop& prop = *props[i];
@@ -105,9 +97,10 @@ TEST_P(SawmillRowTest, PilesThePropsInRowsAndLiftsTheBaseAndTheBottlePerRowChang
         EXPECT_EQ(prop.model->transform.LocalScale(), prop.inBottleSize);
         EXPECT_NEAR(glm::distance(prop.transform().LocalScale(), Vector3(1)), 0, 1e-4);
         const Vector3 at = prop.transform().Position();
-        EXPECT_NEAR(at.y, startY + 0.2f * (c.row - RowOf(i)), 1e-3)
+        EXPECT_NEAR(at.y, startY + rowHeight * (c.row - RowOf(i)), 1e-3)
             << "placed at the base's start height";
-        EXPECT_LE(std::hypot(at.x, at.z - 60), std::sqrt(2.0f) + 1e-3f) << "within the scatter";
+        EXPECT_LE(std::hypot(at.x - kStationAt.x, at.z - kStationAt.z), std::sqrt(2.0f) * scatter + 1e-3f)
+            << "within the scatter";
     }
 }
 
@@ -136,15 +129,26 @@ TEST_F(SawmillTest, CouplingAnEmptyTreeStartsTheActAndOnlySlowsTheSpin) {
     EXPECT_TRUE(station->camFolower->follow);
     EXPECT_TRUE(station->tornadoParticle->IsPlaying());
 
+    const Vector3 rest = station->connectPoint->transform.Position();
+    const Vector3 from = tail->transform.Position();
     Simulate(0.35f);
-    EXPECT_NEAR(glm::distance(guide->transform().Position(), Vector3(0, 1, 50)), 0, 1e-4);
-    EXPECT_NEAR(glm::distance(head->transform.Position(), Vector3(0, 1, 50)), 0, 1e-4);
-    Simulate(3);
-    EXPECT_NEAR(glm::distance(camTarget.transform.Position(), top->transform.Position()), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(guide->transform().Position(), rest), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(head->transform.Position(), rest), 0, 1e-4);
+    // The marker glides straight from the tail onto the bottle's top: the top does not spin with
+    // the base, so the camera aimed at the marker does not swing about.
+    const Vector3 to = top->transform.Position();
+    for (int sample = 0; sample < 10; ++sample) {
+        Simulate(0.3f);
+        const Vector3 at = camTarget.transform.Position();
+        const Vector3 along = glm::normalize(to - from);
+        const Vector3 off = (at - from) - along * glm::dot(at - from, along);
+        EXPECT_LT(glm::length(off), 1e-3f) << "at " << 0.35f + 0.3f * (sample + 1) << " s";
+    }
+    EXPECT_NEAR(glm::distance(camTarget.transform.Position(), to), 0, 1e-4);
     EXPECT_EQ(base->transform.Position(), basePlace);
     EXPECT_EQ(bottle->transform.LocalScale(), bottleScale);
     EXPECT_LT(rotator->spinSpeed.y, 0.01f);
-    EXPECT_EQ(OneShotsOf("whoosh"), 0);
+    EXPECT_EQ(OneShotsOf(station->whoshSound->Name()), 0);
 }
 
 TEST_F(SawmillTest, OnlyTheSpinAboutYDiesAwayAndOnlyAfterCompletion) {
@@ -162,14 +166,16 @@ TEST_F(SawmillTest, OnlyTheSpinAboutYDiesAwayAndOnlyAfterCompletion) {
 }
 
 TEST_F(SawmillTest, TheBottleTopFollowsTheRisingBaseAndNeverMovesDown) {
+    const Vector3 start = top->transform.Position();
+    top->transform.SetPosition(start + Vector3(0.5f, 2, 0.5f));
     Step();
-    EXPECT_EQ(top->transform.Position(), Vector3(0.5f, 3, 60.5f)) << "above the base: left alone";
-    base->transform.SetPosition({0, 5, 60});
+    EXPECT_EQ(top->transform.Position(), start + Vector3(0.5f, 2, 0.5f)) << "above the base: left alone";
+    base->transform.SetPosition(start + Vector3(0, 5, 0));
     Step();
-    EXPECT_EQ(top->transform.Position(), Vector3(0.5f, 5, 60.5f));
-    base->transform.SetPosition({0, -2, 60});
+    EXPECT_EQ(top->transform.Position(), start + Vector3(0.5f, 5, 0.5f));
+    base->transform.SetPosition(start - Vector3(0, 2, 0));
     Step();
-    EXPECT_EQ(top->transform.Position(), Vector3(0.5f, 5, 60.5f));
+    EXPECT_EQ(top->transform.Position(), start + Vector3(0.5f, 5, 0.5f));
 }
 
 TEST_F(SawmillTest, APlacedPropKeepsItsSwallowedRotationUnderItsRandomTurn) {
@@ -178,8 +184,8 @@ TEST_F(SawmillTest, APlacedPropKeepsItsSwallowedRotationUnderItsRandomTurn) {
     Step();
     constexpr std::uint32_t kSeed = 11;
     Random::Seed(kSeed);
-    const float rx = Random::Range(-1.0f, 1.0f);
-    const float rz = Random::Range(-1.0f, 1.0f);
+    const float rx = Random::Range(-scatter, scatter);
+    const float rz = Random::Range(-scatter, scatter);
     const int a = Random::Range(0, 360);
     const int b = Random::Range(0, 360);
     const int c = Random::Range(0, 360);
@@ -193,13 +199,32 @@ TEST_F(SawmillTest, APlacedPropKeepsItsSwallowedRotationUnderItsRandomTurn) {
     EXPECT_NEAR(
         glm::distance(prop.transform().Position(), base->transform.Position() + Vector3(rx, 0, rz)),
         0, 1e-4);
-    EXPECT_EQ(OneShotsOf("whoosh"), 1);
+    EXPECT_EQ(OneShotsOf(station->whoshSound->Name()), 1);
     const Quaternion swallowed = prop.transform().LocalRotation();
     Simulate(0.4f);
     const Quaternion turned =
         swallowed * Euler(static_cast<float>(a), static_cast<float>(b), static_cast<float>(c));
     EXPECT_NEAR(Angle(prop.transform().LocalRotation(), turned), 0, 0.05f);
     EXPECT_NEAR(glm::distance(prop.transform().LocalScale(), Vector3(1)), 0, 1e-4);
+}
+
+// A prop swallowed just before the end is still in its swallow animation when it is handed
+// out: in the bottle it must neither shrink on, nor swing about, nor be hidden at 0.9 s.
+TEST_F(SawmillTest, APropSwallowedJustBeforeTheEndStaysInTheBottle) {
+    Prop& prop = NewProp("Late", 10);
+    Step();
+    prop.Destroy(*tree);
+    Simulate(0.3f);
+    station->PropSpawner(prop);
+    const Vector3 placed = prop.transform().LocalPosition();
+    Simulate(1.5f);
+
+    EXPECT_TRUE(prop.gameObject().ActiveSelf());
+    EXPECT_EQ(prop.gameObject().Parent(), base);
+    EXPECT_EQ(prop.model->transform.LocalScale(), prop.inBottleSize);
+    EXPECT_NEAR(glm::distance(prop.transform().LocalScale(), Vector3(1)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(prop.transform().LocalPosition(), placed), 0, 1e-4);
+    EXPECT_EQ(WhooshesRestarted(), 0) << "its swallow step did not run";
 }
 
 }  // namespace

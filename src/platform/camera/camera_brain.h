@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
 #include "platform/data/component_types.h"
@@ -9,8 +11,9 @@ namespace engine {
 /// Shows the live virtual camera through the main camera: the enabled VirtualCamera of highest
 /// priority on an active object (the latest enabled among equals). When that changes it blends
 /// position, rotation and field of view from what it showed to the new camera with a smooth
-/// ease over `defaultBlendDuration`; a change during a blend starts a new blend from where the
-/// view is.
+/// ease over `defaultBlendDuration`; towards a camera with a look-at target the view keeps
+/// turned to that target as it moves, so the target stays in frame all through the blend.
+/// A change during a blend starts a new blend from where the view is.
 class CameraBrain : public Component {
     GW_COMPONENT(CameraBrain, "CameraBrain")
 
@@ -31,10 +34,14 @@ class CameraBrain : public Component {
     VirtualCamera* ChooseLive() const;
     void Switch(VirtualCamera* next);
     CameraPose Blend(const CameraPose& to) const;
+    /// How `pose` is turned away from looking straight at `lookPoint`; none when it stands on it.
+    static std::optional<Quaternion> TurnFromLookPoint(const CameraPose& pose, Vector3 lookPoint);
+    static Quaternion TurnFromLookPoint(const CameraPose& pose);
     void Show(const CameraPose& pose);
 
     Ref<VirtualCamera> live_;
     CameraPose from_;
+    std::optional<Quaternion> fromTurn_;  // the old view's turn from the new camera's look point
     CameraPose output_;
     bool hasOutput_ = false;
     bool blending_ = false;

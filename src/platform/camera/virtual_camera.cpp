@@ -25,7 +25,7 @@ GW_REGISTER_COMPONENT(VirtualCamera);
 void VirtualCamera::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("priority", priority).Add("follow", follow).Add("lookAt", lookAt).Add("body", body);
-    f.Add("fieldOfView", fieldOfView);
+    f.Add("fieldOfView", fieldOfView).Add("lookAtOffset", lookAtOffset).Add("aimScreenY", aimScreenY);
 }
 
 void VirtualCamera::OnEnable() {
@@ -41,14 +41,29 @@ void VirtualCamera::UpdatePose(float deltaTime) {
         t.SetPosition(t.Position() + (goal - t.Position()) * k);
     }
     if (const SceneObject* target = lookAt.Get()) {
-        const Vector3 towards = target->transform.Position() - t.Position();
-        if (glm::dot(towards, towards) > 1e-12f) t.SetRotation(LookRotation(towards));
+        const Vector3 towards = LookPoint(*target) - t.Position();
+        if (glm::dot(towards, towards) > 1e-12f) t.SetRotation(AimAt(towards));
     }
     snap_ = false;
 }
 
+// Pitching down by the angle at which the target should stand above the centre puts it there.
+Quaternion VirtualCamera::AimAt(Vector3 towards) const {
+    if (aimScreenY == 0) return LookRotation(towards);
+    const float halfHeight = std::tan(glm::radians(fieldOfView) / 2);
+    const float pitch = glm::degrees(std::atan(aimScreenY * halfHeight));
+    return LookRotation(towards) * Euler(pitch, 0, 0);
+}
+
 CameraPose VirtualCamera::Pose() const {
-    return {transform().Position(), transform().Rotation(), fieldOfView};
+    CameraPose pose{transform().Position(), transform().Rotation(), fieldOfView};
+    if (const SceneObject* target = lookAt.Get()) pose.lookPoint = LookPoint(*target);
+    return pose;
+}
+
+Vector3 VirtualCamera::LookPoint(const SceneObject& target) const {
+    const Transform& t = target.transform;
+    return t.Position() + Yaw(t.Rotation()) * lookAtOffset;
 }
 
 Vector3 VirtualCamera::FollowPoint(const SceneObject& target) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/data/component_types.h"
@@ -13,6 +14,7 @@ struct CameraPose {
     Vector3 position{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
     float fieldOfView = 50;  // vertical, degrees
+    std::optional<Vector3> lookPoint;  // the world point it is aimed at, when it has a look-at target
 };
 
 /// The axes a follow offset is measured in.
@@ -43,6 +45,12 @@ class VirtualCamera : public Component {
     Ref<SceneObject> lookAt;  // empty: the camera keeps its transform's rotation
     FollowOffsetBody body;
     float fieldOfView = 50;  // vertical, degrees
+    /// Added to the look-at target's position, in the target's heading axes (x right, z ahead),
+    /// to aim at a point of a long target other than its origin.
+    Vector3 lookAtOffset{0, 0, 0};
+    /// Where the look-at target shows: a share of half the frame's height above the centre
+    /// (negative: below), so that a screen's UI can keep the other part of the frame.
+    float aimScreenY = 0;
 
     void Describe(Fields& f) override;
     void OnEnable() override;
@@ -57,6 +65,8 @@ class VirtualCamera : public Component {
 
   private:
     Vector3 FollowPoint(const SceneObject& target) const;
+    Quaternion AimAt(Vector3 towards) const;
+    Vector3 LookPoint(const SceneObject& target) const;
 
     std::uint64_t enableStamp_ = 0;
     bool snap_ = true;  // the first pose after enabling skips the damping

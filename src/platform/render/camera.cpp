@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/world.h"
@@ -15,7 +17,7 @@ void Camera::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("fieldOfView", fieldOfView).Add("nearClip", nearClip).Add("farClip", farClip);
     f.Add("skyTop", skyTop).Add("skyHorizon", skyHorizon).Add("fogStart", fogStart).Add("fogEnd", fogEnd);
-    f.Add("main", main);
+    f.Add("main", main).Add("narrowestAspect", narrowestAspect);
 }
 
 Camera* Camera::Main() {
@@ -32,9 +34,16 @@ Matrix4 Camera::ViewMatrix() const {
     return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    const float fov = Clamp(fieldOfView, 1, 179);
+    if (aspect <= 0 || aspect >= narrowestAspect) return fov;
+    const float halfHeight = std::tan(glm::radians(fov) / 2) * narrowestAspect / aspect;
+    return Clamp(glm::degrees(2 * std::atan(halfHeight)), 1, 179);
+}
+
 Matrix4 Camera::ProjectionMatrix(float aspect) const {
     const float nearPlane = std::max(nearClip, 0.001f);
-    return glm::perspectiveLH_NO(glm::radians(Clamp(fieldOfView, 1, 179)), std::max(aspect, 0.001f),
+    return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), std::max(aspect, 0.001f),
                                  nearPlane, std::max(farClip, nearPlane * 2));
 }
 

@@ -26,6 +26,9 @@ class Camera : public Component {
     float fogStart = 60;     // world units from the camera where fog begins
     float fogEnd = 300;      // world units where fog is complete
     bool main = true;        // candidate for the main camera
+    /// Screens narrower than this width/height keep its horizontal view: their vertical view
+    /// widens instead, so a tall phone sees as much to the sides as the reference screen.
+    float narrowestAspect = 1080.0f / 1920.0f;
 
     void Describe(Fields& f) override;
     /// Makes sure the world has a Renderer to draw this.
@@ -36,6 +39,8 @@ class Camera : public Component {
 
     /// World to view space (left-handed view: +Z into the screen).
     Matrix4 ViewMatrix() const;
+    /// The vertical view in degrees on a screen of width/height `aspect`.
+    float VerticalFieldOfView(float aspect) const;
     /// View to clip space for a width/height `aspect`.
     Matrix4 ProjectionMatrix(float aspect) const;
     /// The ray from the camera through a screen pixel (origin top-left) of the renderer's screen.

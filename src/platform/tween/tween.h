@@ -74,4 +74,7 @@ TweenChain Property(T& target, const TweenProperty<T, V>& property, std::type_id
     return std::move(TweenChain().Property(target, property, to, seconds, ease));
 }
 
+/// Ends every transition of `t`'s object where it stands, with the steps chained behind them.
+void Stop(Transform& t);
+
 }  // namespace engine::Tween

@@ -1,6 +1,7 @@
 #include "platform/tween/tween_chain.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/tween/tween.h"
 
 namespace engine {
 namespace {
@@ -127,3 +128,9 @@ TweenChain& TweenChain::Add(Object& target, const void* property, const TweenOps
 TweenStart TweenChain::TakeStart() { return std::exchange(next_, TweenStart{}); }
 
 }  // namespace engine
+
+namespace engine::Tween {
+
+void Stop(Transform& t) { World::Current().Get<Tweens>().Stop(t.Object()); }
+
+}  // namespace engine::Tween

@@ -50,6 +50,12 @@ void Tweens::Advance(float seconds) {
     }
 }
 
+void Tweens::Stop(const Object& target) {
+    for (std::uint32_t i = 0; i < steps_.size(); ++i) {
+        if (steps_[i].state != State::Free && steps_[i].target.Get() == &target) Kill(i);
+    }
+}
+
 bool Tweens::IsRunning(TweenStepId id) const { return Find(id) != nullptr; }
 
 std::uint32_t Tweens::Allocate() {

@@ -37,6 +37,9 @@ public:
     TweenStepId AddCallback(Ref<Object> guard, std::function<void()> callback, TweenStart start);
     /// Advances every step by `seconds` of game time.
     void Advance(float seconds);
+    /// Ends, where they stand, every step that moves `target` or is guarded by it, with the
+    /// steps chained behind them; nothing more is written and no callback of theirs runs.
+    void Stop(const Object& target);
 
     /// True while the step waits to begin or runs (a stopped-out transition runs to its end).
     bool IsRunning(TweenStepId id) const;

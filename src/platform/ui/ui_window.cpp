@@ -23,6 +23,7 @@ GW_REGISTER_COMPONENT(UiWindow);
 void UiWindow::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("openTransition", openTransition).Add("closeTransition", closeTransition);
+    f.Add("onOpen", onOpen);
 }
 
 UiWindow::UiWindow() {
@@ -63,6 +64,7 @@ void UiWindow::BeginOpening() {
         .Then([this, mine] {
             if (mine == transition_) Settle(true);
         });
+    CallAll(onOpen);
 }
 
 void UiWindow::BeginClosing() {

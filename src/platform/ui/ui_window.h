@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/data/component_types.h"
+#include "platform/input/method_binding.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_property.h"
 
@@ -36,6 +38,8 @@ class UiWindow : public Component {
     WindowTransition closeTransition{
         .duration = 0.2f, .scale = 0.85f, .alpha = 0, .ease = Ease::Smooth};
     float alpha = 1;  // the transitions drive it
+    /// Called as the window begins to open, so that a screen can put away what it replaces.
+    std::vector<MethodBinding> onOpen;
 
     /// Registers "Open" and "Close" for buttons' bindings, callable while the panel is inactive.
     UiWindow();
