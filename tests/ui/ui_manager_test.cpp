@@ -77,9 +77,10 @@ TEST_F(PanelsTest, BlackScreenFadesInAtOnceActiveAndOutToInactive) {
 TEST_F(PanelsTest, CloseAllClosesOnlyTheFinishScreen) {
     room->allProgress = 0.5f;
     Step();
+    Ui().SetActivFinishPanel(true);
+    Step();
     Ui().SetActivGamePanel(true);
     Ui().SetActivSettinghPanel(true);
-    Ui().SetActivFinishPanel(true);
     Step();
     Ui().CloseAll();
     Simulate(0.5f);
@@ -87,6 +88,19 @@ TEST_F(PanelsTest, CloseAllClosesOnlyTheFinishScreen) {
     EXPECT_TRUE(Open("Menu"));
     EXPECT_TRUE(Open("GamePanel"));
     EXPECT_TRUE(Open("SettingsPanel"));
+}
+
+// The finish card counts the score itself: the gameplay panel's score and level pill make way.
+TEST_F(PanelsTest, OpeningTheFinishScreenPutsTheGameplayPanelAway) {
+    room->allProgress = 0.5f;
+    Step();
+    Ui().SetActivGamePanel(true);
+    Simulate(0.5f);
+    ASSERT_TRUE(Open("GamePanel"));
+    Ui().SetActivFinishPanel(true);
+    Simulate(0.5f);
+    EXPECT_TRUE(Open("FinishPanel"));
+    EXPECT_FALSE(Open("GamePanel"));
 }
 
 TEST_F(PanelsTest, SettingsButtonOpensTheSettingsAndCloseButtonOrBackClosesThem) {
