@@ -133,7 +133,7 @@ private:
         world_.SendApplicationPause(paused);
     }
     void SaveScreenshot() {
-        const auto path = screenshots_ / ("screenshot-" + std::to_string(std::time(nullptr)) + ".png");
+        const auto path = NextScreenshotPath(screenshots_, static_cast<long long>(std::time(nullptr)));
         if (world_.Get<Renderer>().SaveScreenshot(path.string())) Log::Info("Screenshot saved to " + path.string());
     }
 
@@ -250,6 +250,14 @@ int Application::RunWorld(World& world, Window* window, InputScript& script) {
         if (!WriteJson(options_.dump, dump)) exitCode = 1;
     }
     return exitCode;
+}
+
+std::filesystem::path NextScreenshotPath(const std::filesystem::path& dir, long long now) {
+    const std::string stem = "screenshot-" + std::to_string(now);
+    std::filesystem::path path = dir / (stem + ".png");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec); ++n) path = dir / (stem + "-" + std::to_string(n) + ".png");
+    return path;
 }
 
 bool UseContentFolder(const std::string& dir) {

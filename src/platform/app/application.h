@@ -34,6 +34,10 @@ private:
     std::function<void(World&)> sceneLoaded_;
 };
 
+/// Where the F12 screenshot taken at `now` goes in `dir`: screenshot-<unix time>.png, with -2,
+/// -3, ... added while that name is taken, so shots in one second never replace one another.
+std::filesystem::path NextScreenshotPath(const std::filesystem::path& dir, long long now);
+
 /// Makes `dir` the content folder when given, else keeps the one found beside the executable;
 /// false, with one line saying where it looked, when there is no such folder.
 bool UseContentFolder(const std::string& dir);
