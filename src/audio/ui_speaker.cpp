@@ -2,7 +2,7 @@
 
 #include "audio/global_speaker.h"
 #include "audio/vibrate_manager.h"
-#include "platform/ui/button.h"
+#include "platform/ui/selectable.h"
 
 namespace AppAudio {
 
@@ -14,8 +14,8 @@ void UISpeaker::Describe(engine::Fields& f) {
 
 void UISpeaker::Start() {
     if (speakElement != SpeakElement::Button) return;
-    if (engine::Button* button = GetComponent<engine::Button>())
-        button->OnClicked.Add(this, &UISpeaker::OnClick);
+    if (engine::Selectable* control = GetComponent<engine::Selectable>())
+        control->OnClicked.Add(this, &UISpeaker::OnClick);
 }
 
 void UISpeaker::OnClick() {

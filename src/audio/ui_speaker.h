@@ -1,5 +1,6 @@
 #pragma once
-// Gives a button the interface click sound and a selection haptic on every click.
+// Gives a control the player taps (a button or a toggle) the interface click sound and a
+// selection haptic on every click.
 
 #include "platform/data/component_types.h"
 
@@ -13,7 +14,7 @@ class UISpeaker : public engine::Component {
     SpeakElement speakElement = SpeakElement::Button;
 
     void Describe(engine::Fields& f) override;
-    /// Hooks the button on its own object, once, when `speakElement` is Button.
+    /// Hooks the button or toggle on its own object, once, when `speakElement` is Button.
     void Start() override;
     /// The click sound on the interface source, then a selection haptic.
     void OnClick();

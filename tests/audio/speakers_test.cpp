@@ -37,7 +37,9 @@ constexpr const char* kButtons = R"({
     {"name": "Clicky", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
                                       {"type": "AppAudio.UISpeaker", "fields": {"speakElement": "Button"}}]},
     {"name": "Quiet", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
-                                     {"type": "AppAudio.UISpeaker", "fields": {"speakElement": "None"}}]}
+                                     {"type": "AppAudio.UISpeaker", "fields": {"speakElement": "None"}}]},
+    {"name": "Switch", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Toggle"},
+                                      {"type": "AppAudio.UISpeaker", "fields": {"speakElement": "Button"}}]}
   ]
 })";
 
@@ -89,6 +91,21 @@ TEST_F(SpeakersTest, AButtonsSpeakerClicksAndRequestsASelectionHapticEveryTime) 
     EXPECT_EQ(Shots("UI")[0].clip->Name(), "click");
     const auto& haptics = world.Get<engine::Haptics>().Requests();
     ASSERT_EQ(haptics.size(), 2u) << "nothing from the speaker set to None";
+    for (const auto& r : haptics) EXPECT_EQ(r.kind, engine::HapticKind::Selection);
+}
+
+// A settings toggle answers a tap as a button does; being set from code (as the settings screen
+// does when it opens) is no tap and stays silent.
+TEST_F(SpeakersTest, AToggleSpeakerAnswersEachTapButNotASetFromCode) {
+    engine::SceneObject& canvas = Instantiate(kButtons);
+    Step();
+    canvas.FindChild("Switch")->GetComponent<engine::Toggle>()->SetIsOn(true);
+    ASSERT_TRUE(engine::ClickButton(world, "Switch"));
+    ASSERT_TRUE(engine::ClickButton(world, "Switch"));
+    ASSERT_EQ(Shots("UI").size(), 2u);
+    EXPECT_EQ(Shots("UI")[1].clip->Name(), "click");
+    const auto& haptics = world.Get<engine::Haptics>().Requests();
+    ASSERT_EQ(haptics.size(), 2u);
     for (const auto& r : haptics) EXPECT_EQ(r.kind, engine::HapticKind::Selection);
 }
 

@@ -11,7 +11,6 @@ void Button::Describe(Fields& f) {
 
 void Button::OnClick() {
     CallAll(onClick);
-    OnClicked.Invoke();
 }
 
 }  // namespace engine

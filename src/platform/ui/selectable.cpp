@@ -14,6 +14,7 @@ void Selectable::Describe(Fields& f) {
 bool Selectable::Click() {
     if (!interactable || !IsActiveAndEnabled()) return false;
     OnClick();
+    OnClicked.Invoke();
     return true;
 }
 

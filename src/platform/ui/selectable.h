@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/callback.h"
 #include "platform/core/component.h"
 #include "platform/data/component_types.h"
 #include "platform/math/math.h"
@@ -14,6 +15,8 @@ class Selectable : public Component {
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // empty: the Graphic on the same object
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    /// Invoked after each click has done its own work (a button's bindings, a toggle's flip).
+    Callback<> OnClicked;
 
     void Describe(Fields& f) override;
 
