@@ -1,7 +1,7 @@
 // room_reach: how much of each room the tree can reach. For every room of the main scene it
 // counts the props (and their points) that lie within the border plus the suction box's half
 // width of the path, the farthest the box's side can sweep, and lists the ones beyond it.
-//   room_reach [--min SHARE] [--list]     e.g. room_reach --min 0.9
+//   room_reach [--content DIR] [--min SHARE] [--list]     e.g. room_reach --min 0.9
 // Exits 1 when a room's share of props is below SHARE (the test of shipped content runs it so).
 #include <algorithm>
 #include <cmath>
@@ -96,9 +96,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--min" && i + 1 < argc) min = std::strtof(argv[++i], nullptr);
+        else if (arg == "--content" && i + 1 < argc) engine::Templates::SetContentRoot(argv[++i]);
         else if (arg == "--list") list = true;
         else {
-            std::fprintf(stderr, "usage: room_reach [--min SHARE] [--list]\n");
+            std::fprintf(stderr, "usage: room_reach [--content DIR] [--min SHARE] [--list]\n");
             return 2;
         }
     }
