@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/global_speaker.h"
+#include "audio/vibrate_manager.h"
 #include "crowd/npc_mover.h"
 #include "level/game_manager.h"
 #include "level/room_behav.h"
@@ -215,6 +216,8 @@ void TreeController::Whosh(Prop& prop) {
     ShowScore(prop);
     Squash(endModel->transform, {1.3f, 1.3f, 0.8f}, {0.8f, 0.8f, 1.2f});
     PlayWhoshSound();
+    // A light pulse per swallow, at most four a second, so a burst does not buzz on and on.
+    VibrateManager::Instance().VibrateAtMostEvery(4, 0.25f);
     _vacuumPropList.push_back(&prop);
 }
 

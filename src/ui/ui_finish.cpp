@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/global_speaker.h"
+#include "audio/vibrate_manager.h"
 #include "foundation/player_data.h"
 #include "level/game_manager.h"
 #include "level/room_behav.h"
@@ -14,6 +15,12 @@ namespace GameUI {
 GW_REGISTER_COMPONENT(UIFinish);
 
 using AppData::PlayerData;
+
+namespace {
+// The haptic indexes of VibrateManager: a medium impact as each star lights, success at the end.
+constexpr int kStarHaptic = 5;
+constexpr int kFinishHaptic = 1;
+}  // namespace
 using engine::Ease;
 namespace Tween = engine::Tween;
 
@@ -61,6 +68,7 @@ engine::Sequence UIFinish::StartUIFinishAnimate(float time) {
         co_await engine::Wait(time / steps);
     }
     AppAudio::GlobalSpeaker::Instance().UIPlayOneShot(_finishSound.ptr);
+    VibrateManager::Instance().Vibrate(kFinishHaptic);
     engine::SceneObject& caption = *_completeText->gameObject().Parent();
     caption.SetActive(true);
     Tween::LocalScale(caption.transform, {1, 1, 1}, 0.5f, Ease::Smooth);
@@ -77,6 +85,7 @@ void UIFinish::ActivateStart(int index) {
     engine::Image& star = *stars[static_cast<std::size_t>(index)];
     if (star.gameObject().ActiveSelf()) return;
     AppAudio::GlobalSpeaker::Instance().UIPlayOneShot(_starSound.ptr);
+    VibrateManager::Instance().Vibrate(kStarHaptic);
     star.gameObject().SetActive(true);
     engine::Transform& t = star.transform();
     t.SetLocalScale({0, 0, 0});

@@ -77,4 +77,24 @@ TEST_F(SettingsTest, VibrateIndexesMapToKinds) {
     }
 }
 
+// Pulses for quick events stay a few a second, each kind on its own clock; a vibration
+// setting switched off silences them like every other request.
+TEST_F(SettingsTest, ThrottledPulsesKeepTheirGapPerKind) {
+    VibrateManager& vibrate = VibrateManager::Instance();
+    for (int i = 0; i < 5; ++i) vibrate.VibrateAtMostEvery(4, 0.25f);
+    vibrate.VibrateAtMostEvery(5, 0.25f);
+    EXPECT_EQ(Haptics().Requests().size(), 2u) << "one light and one medium impact";
+    world.Run(6, 0.03f);  // 0.18 s
+    vibrate.VibrateAtMostEvery(4, 0.25f);
+    EXPECT_EQ(Haptics().Requests().size(), 2u);
+    world.Run(3, 0.03f);  // 0.27 s
+    vibrate.VibrateAtMostEvery(4, 0.25f);
+    ASSERT_EQ(Haptics().Requests().size(), 3u);
+    EXPECT_EQ(Haptics().Requests().back().kind, engine::HapticKind::LightImpact);
+    Haptics().SetEnabled(false);
+    world.Run(10, 0.03f);
+    vibrate.VibrateAtMostEvery(4, 0.25f);
+    EXPECT_FALSE(Haptics().Requests().back().played);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "crowd/npc_mover.h"
 #include "platform/audio/synth.h"
 #include "platform/physics/box_collider.h"
+#include "platform/services/haptics.h"
 #include "support/game_fixture.h"
 #include "tree/tree_rig.h"
 
@@ -56,6 +58,25 @@ TEST_F(TreeSuctionTest, TwoPropsInTheBoxAreBothSwallowedInOneFrameInQueryOrder) 
     EXPECT_FALSE(first.activ);
     EXPECT_FALSE(second.activ);
     EXPECT_TRUE(outside.activ);
+}
+
+// A burst of swallows gives one light pulse, and the next burst a moment later gives another.
+TEST_F(TreeSuctionTest, SwallowsPulseLightlyAtMostFourTimesASecond) {
+    for (int i = 0; i < 5; ++i) SpawnProp(world, kInTheBox + Vector3{0.2f * i - 0.4f, 0, 0}, 10);
+    Controller().SetState(TreeState::Move);
+    Step();
+    ASSERT_EQ(Swallowed().size(), 5u);
+    const auto pulses = [&] {
+        return std::ranges::count_if(world.Get<engine::Haptics>().Requests(),
+                                     [](const auto& r) { return r.kind == HapticKind::LightImpact; });
+    };
+    EXPECT_EQ(pulses(), 1);
+    Simulate(0.3f);
+    const Vector3 head = Controller().endModel->transform.Position();
+    SpawnProp(world, {head.x, kInTheBox.y, head.z + kInTheBox.z}, 10);
+    Step(2);
+    ASSERT_EQ(Swallowed().size(), 6u);
+    EXPECT_EQ(pulses(), 2);
 }
 
 TEST_F(TreeSuctionTest, TheRoomScoreHoldsAtTheIntLimitsInsteadOfWrapping) {

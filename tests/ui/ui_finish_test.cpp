@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/audio/synth.h"
+#include "platform/services/haptics.h"
 #include "screens_rig.h"
 
 namespace {
@@ -143,6 +144,15 @@ TEST_F(FinishScreenTest, TheCountLastsFiveSecondsAndTheRevealBringsBackTheMenuMu
     EXPECT_TRUE(Revealed());
     EXPECT_EQ(music.clip.ptr, game.menuMusic.ptr) << "the menu music returns with the reveal";
     EXPECT_TRUE(music.IsPlaying());
+}
+
+TEST_F(FinishScreenTest, EachStarAndTheEndGiveOneHaptic) {
+    Count(1, 10);
+    world.Step(0.1f);
+    std::vector<engine::HapticKind> kinds;
+    for (const auto& r : world.Get<engine::Haptics>().Requests()) kinds.push_back(r.kind);
+    using K = engine::HapticKind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::MediumImpact, K::MediumImpact, K::MediumImpact, K::Success}));
 }
 
 TEST_F(FinishScreenTest, ReopeningStartsOverWithTheStarsHidden) {
