@@ -1,5 +1,6 @@
 // Every room of the game, played through by the autoplay bot: the tree reaches the end of the
-// room's path with two or three stars' worth of props, and the finish station takes them back.
+// room's path with two or three stars' worth of props, and the finish station piles them in the
+// bottle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "level/main_scene.h"
 #include "level/room_behav.h"
 #include "platform/core/random.h"
+#include "props/prop.h"
+#include "props/sawmill.h"
 #include "support/game_fixture.h"
 #include "tree/tree_controller.h"
 
@@ -23,7 +26,8 @@ TEST_P(EveryRoom, TheBotReachesTheStation) {
     const int level = GetParam();
     RoomBehav* room = MainScene::StartAt(world, level);
     ASSERT_NE(room, nullptr);
-    world.CreateObject("Bot").AddComponent<AutoPlayer>();
+    engine::SceneObject& bot = world.CreateObject("Bot");
+    bot.AddComponent<AutoPlayer>();
     // Generous: the bot waits a moment at the menu, and the longest room takes about a minute.
     const int maxFrames = 240 * 30;
     for (int frame = 0; frame < maxFrames && room->tree->State() != TreeState::VacuumProcess; ++frame)
@@ -31,6 +35,23 @@ TEST_P(EveryRoom, TheBotReachesTheStation) {
     ASSERT_EQ(room->tree->State(), TreeState::VacuumProcess) << "the tree reached an end of the path";
     EXPECT_GE(room->allProgress, 0.6f) << "the bot earns two or three stars";
     EXPECT_EQ(AppData::PlayerData::Instance().Lvl(), level + 1);
+
+    // The station takes every swallowed prop back and piles it in the bottle at its bottle size
+    // (the bot leaves first: it would press next and take the room away).
+    world.Destroy(bot);
+    world.Run(9 * 30, 1.0f / 30);
+    const engine::Transform& pile = room->finishController->rotateBase->transform;
+    for (const engine::Ref<Prop>& swallowed : room->tree->VacuumPropList()) {
+        ASSERT_TRUE(swallowed);
+        const Prop& prop = *swallowed;
+        const std::string name = prop.gameObject().Path();
+        EXPECT_TRUE(prop.gameObject().ActiveInHierarchy()) << name;
+        EXPECT_EQ(prop.transform().Parent(), &pile) << name;
+        EXPECT_LT(glm::distance(prop.transform().LocalScale(), engine::Vector3(1, 1, 1)), 1e-3f) << name;
+        if (prop.model) {
+            EXPECT_EQ(prop.model->transform.LocalScale(), prop.inBottleSize) << name;
+        }
+    }
 }
 
 // While the menu shows the room, every townsperson finds walk points and walks between them (one
