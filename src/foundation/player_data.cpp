@@ -1,6 +1,9 @@
 #include "foundation/player_data.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
+#include "platform/math/math.h"
 #include "platform/core/random.h"
 
 namespace AppData {
@@ -21,8 +24,12 @@ void PlayerData::Load() {
     _hatIndex = SaveLoader<int>("userHat");
     _firstRun = SaveLoader<bool>("firstRun");
     _finishProgress = SaveLoader<int>("finishProgress");
+    _ownedHats = SaveLoader<std::string>("ownedHats");
     DropDamagedLevel();
-    if (FirstRun()) return;
+    if (FirstRun()) {
+        CheckBalance();
+        return;
+    }
     SetUsername("USER" + std::to_string(engine::Random::Range(1000, 9999)));
     SetHatIndex(-1);
     SetFirstRun(true);
@@ -37,10 +44,19 @@ void PlayerData::DropDamagedLevel() {
     SetLvl(0);
 }
 
+// Coins are only earned and spent down to zero, so a negative balance is a damaged store.
+void PlayerData::CheckBalance() {
+    if (Money() >= 0) return;
+    engine::Log::Warning("PREFS: the saved balance " + std::to_string(Money()) + " is negative; it starts again at 0");
+    SetMoney(0);
+}
+
 void PlayerData::SetMoney(int value) {
     _money.Set(value);
     if (!OnMoneyChange.Empty()) OnMoneyChange.Invoke(value);
 }
+
+void PlayerData::EarnMoney(int coins) { SetMoney(engine::SaturatingAdd(Money(), std::max(coins, 0))); }
 
 void PlayerData::ListenMoney(std::function<void(int)> handle) {
     handle(Money());

@@ -26,6 +26,8 @@ class PlayerData : public Singleton<PlayerData> {
     int Money() const { return _money.Data(); }
     /// Stores the balance, then raises OnMoneyChange with it (also when it did not change).
     void SetMoney(int value);
+    /// Adds `coins` (0 or more) to the balance, which stops at the largest int.
+    void EarnMoney(int coins);
     int Best() const { return _best.Data(); }
     void SetBest(int value) { _best.Set(value); }
     int Lvl() const { return _lvl.Data(); }
@@ -40,6 +42,9 @@ class PlayerData : public Singleton<PlayerData> {
     void SetFirstRun(bool value) { _firstRun.Set(value); }
     int FinishProgress() const { return _finishProgress.Data(); }
     void SetFinishProgress(int value) { _finishProgress.Set(value); }
+    /// The hats bought, as their shop indexes in decimal separated by commas ("0,3").
+    const std::string& OwnedHats() const { return _ownedHats.Data(); }
+    void SetOwnedHats(std::string value) { _ownedHats.Set(std::move(value)); }
 
     /// Calls `handle` at once with the balance, then on every later change.
     void ListenMoney(std::function<void(int)> handle);
@@ -55,6 +60,7 @@ class PlayerData : public Singleton<PlayerData> {
 private:
     void Load();
     void DropDamagedLevel();
+    void CheckBalance();
 
     SaveLoader<int> _money;
     SaveLoader<int> _best;
@@ -64,6 +70,7 @@ private:
     SaveLoader<int> _hatIndex;
     SaveLoader<bool> _firstRun;
     SaveLoader<int> _finishProgress;
+    SaveLoader<std::string> _ownedHats;
 };
 
 }  // namespace AppData

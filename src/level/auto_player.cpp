@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/wardrobe.h"
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
@@ -20,13 +21,29 @@ void AutoPlayer::Describe(engine::Fields& f) {
 }
 
 void AutoPlayer::Update() {
-    PressWhenShown("StartButton", startShownFor_);
+    if (!Shop()) PressWhenShown("StartButton", startShownFor_);
     PressWhenShown("NextButton", nextShownFor_);
     RoomBehav* room = GameManager::Instance().roomManager->CurentRoom();
     if (room && room->inGame && room->tree && room->tree->State() == TreeState::Move) Steer(*room->tree);
 }
 
-void AutoPlayer::PressWhenShown(const char* button, float& shownFor) {
+// One button at a time, each after the bot's patience: the shop button, the hat, the close
+// button. The start button waits until no new hat is affordable.
+bool AutoPlayer::Shop() {
+    const AppData::Wardrobe* wardrobe = world().FindFirst<AppData::Wardrobe>();
+    if (!wardrobe) return false;
+    int cheapest = -1;
+    for (int hat = 0; hat < wardrobe->Count(); ++hat) {
+        if (wardrobe->Owns(hat) || !wardrobe->CanAfford(hat)) continue;
+        if (cheapest < 0 || wardrobe->Price(hat) < wardrobe->Price(cheapest)) cheapest = hat;
+    }
+    const bool open = engine::FindButton(world(), "Screens/ShopPanel/Card/CloseButton") != nullptr;
+    if (open) PressWhenShown(cheapest >= 0 ? "HatButton" + std::to_string(cheapest) : "Screens/ShopPanel/Card/CloseButton", shopShownFor_);
+    else if (cheapest >= 0) PressWhenShown("ShopButton", shopShownFor_);
+    return open || cheapest >= 0;
+}
+
+void AutoPlayer::PressWhenShown(const std::string& button, float& shownFor) {
     const engine::Selectable* found = engine::FindButton(world(), button);
     shownFor = found && found->interactable ? shownFor + engine::Time::DeltaTime() : 0;
     if (shownFor < patience) return;

@@ -1,6 +1,9 @@
 #pragma once
-// The bot behind --autoplay: presses start, steers the tree towards the most props ahead,
-// presses next after each finish, and goes on level after level. For demos and soak runs.
+// The bot behind --autoplay: at the menu it buys (and so puts on) the cheapest hat it can
+// afford, presses start, steers the tree towards the most props ahead, presses next after each
+// finish, and goes on level after level. For demos and soak runs.
+
+#include <string>
 
 #include "platform/data/component_types.h"
 
@@ -21,11 +24,14 @@ class AutoPlayer : public engine::Component {
     void Update() override;
 
 private:
-    void PressWhenShown(const char* button, float& shownFor);
+    /// True while the bot is busy in the shop (or about to open it).
+    bool Shop();
+    void PressWhenShown(const std::string& button, float& shownFor);
     void Steer(TreeController& tree);
     /// The sideways offset (guide axes) that sweeps the most props ahead, or 0 when none is.
     float BestOffset(const TreeController& tree) const;
 
     float startShownFor_ = 0;
+    float shopShownFor_ = 0;
     float nextShownFor_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "audio/global_speaker.h"
 #include "foundation/player_data.h"
+#include "foundation/wardrobe.h"
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
@@ -76,6 +77,17 @@ json StarsSection() {
     return lit;
 }
 
+json WardrobeSection() {
+    const AppData::Wardrobe* wardrobe = Find<AppData::Wardrobe>();
+    const AppData::PlayerData* player = Find<AppData::PlayerData>();
+    if (!wardrobe || !player) return nullptr;
+    json owned = json::array();
+    for (int hat = 0; hat < wardrobe->Count(); ++hat) {
+        if (wardrobe->Owns(hat)) owned.push_back(hat);
+    }
+    return {{"money", player->Money()}, {"owned", owned}, {"worn", wardrobe->Worn()}, {"hats", wardrobe->Count()}};
+}
+
 json MusicSection() {
     const AppAudio::GlobalSpeaker* speaker = Find<AppAudio::GlobalSpeaker>();
     if (!speaker || !speaker->music) return nullptr;
@@ -96,4 +108,5 @@ void AddGameSnapshotSections() {
     engine::Snapshots::AddSection("panels", PanelsSection);
     engine::Snapshots::AddSection("stars", StarsSection);
     engine::Snapshots::AddSection("music", MusicSection);
+    engine::Snapshots::AddSection("wardrobe", WardrobeSection);
 }

@@ -1,6 +1,7 @@
 #include "level/room_behav.h"
 
 #include "cameras/camera_toggle.h"
+#include "foundation/coins.h"
 #include "foundation/player_data.h"
 #include "level/game_manager.h"
 #include "platform/camera/virtual_camera.h"
@@ -69,11 +70,13 @@ void RoomBehav::Finish() {
     // A room without active props has nothing to collect: it finishes at 0 %, not 0 / 0.
     allProgress = _props.empty() ? 0.0f
                                  : static_cast<float>(tree->VacuumPropList().size()) / static_cast<float>(_props.size());
+    coinsEarned = AppData::CoinsFor(_score, AppData::StarsFor(allProgress));
     UIManager& ui = UIManager::Instance();
     ui.SetActivFinishPanel(true);
     ui.finishPanel->StartUIFinishAnimate();
     PlayerData& player = PlayerData::Instance();
     if (player.Best() < _score) player.SetBest(_score);
+    player.EarnMoney(coinsEarned);
     inGame = false;
     _finished = true;
     if (!OnFinish.Empty()) OnFinish.Invoke();

@@ -30,6 +30,8 @@ class RoomBehav : public engine::Component {
     engine::Ref<Sawmill> finishController;
     /// Share of the room's props swallowed, set when the level finishes.
     float allProgress = 0;
+    /// Coins the finished level paid into the balance, set when the level finishes.
+    int coinsEarned = 0;
 
     void Describe(engine::Fields& f) override;
 

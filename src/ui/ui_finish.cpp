@@ -33,6 +33,7 @@ void UIFinish::Describe(engine::Fields& f) {
     UIPanel::Describe(f);
     f.Add("_imageFilled", _imageFilled).Add("_filledText", _filledText).Add("_scoreText", _scoreText);
     f.Add("_bestScoreText", _bestScoreText).Add("_completeText", _completeText).Add("_completeText2", _completeText2);
+    f.Add("_coinsText", _coinsText);
     f.Add("_nextButton", _nextButton).Add("stars", stars).Add("_starSound", _starSound).Add("_finishSound", _finishSound);
 }
 
@@ -62,6 +63,7 @@ engine::Sequence UIFinish::StartUIFinishAnimate(float time) {
         Tween::LocalScale(punch, {1.2f, 1.2f, 1.2f}, 0.05f, Ease::Smooth).Join().LocalScale(punch, {1, 1, 1}, 0.05f, Ease::Smooth);
         _scoreText->text = "SCORE: " + FormatWhole((static_cast<float>(i) / steps) * room.Score());
         _bestScoreText->text = "BEST: " + FormatWhole(PlayerData::Instance().Best());
+        if (_coinsText) _coinsText->text = "+" + std::to_string(std::lround((static_cast<float>(i) / steps) * room.coinsEarned));
         if (share >= 0.8f) ActivateStart(2);
         else if (share >= 0.6f) ActivateStart(1);
         else if (share >= 0.3f) ActivateStart(0);

@@ -34,6 +34,8 @@ private:
     engine::Ref<engine::ScreenText> _filledText;
     engine::Ref<engine::ScreenText> _scoreText;
     engine::Ref<engine::ScreenText> _bestScoreText;
+    /// The coins the level paid, counted up with the score.
+    engine::Ref<engine::ScreenText> _coinsText;
     engine::Ref<engine::ScreenText> _completeText;
     engine::Ref<engine::ScreenText> _completeText2;
     engine::Ref<engine::Button> _nextButton;

@@ -293,7 +293,7 @@ float Rms(const std::vector<float>& s) {
 
 TEST_F(SynthTest, EveryGameClipIsAudibleAndInRange) {
     for (const char* name : {"whoosh", "whoosh2", "whoosh3", "whoosh4", "pop", "tick", "go", "star",
-                             "star2", "star3", "finish", "click", "suction", "music_menu",
+                             "star2", "star3", "finish", "click", "coins", "wear", "denied", "suction", "music_menu",
                              "music_game"}) {
         SCOPED_TRACE(name);
         ClipPtr clip = clips->Find(name);
@@ -306,7 +306,7 @@ TEST_F(SynthTest, EveryGameClipIsAudibleAndInRange) {
         EXPECT_GE(*low, -1.0f);
         EXPECT_LE(*high, 1.0f);
     }
-    EXPECT_EQ(clips->Names().size(), 15u);
+    EXPECT_EQ(clips->Names().size(), 18u);
 }
 
 // The jump from the last sample back to the first must look like any other step of the sound.

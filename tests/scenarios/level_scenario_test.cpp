@@ -2,9 +2,12 @@
 // and right, swallow, finish, the station's unloading, next level.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "foundation/coins.h"
 #include "foundation/player_data.h"
+#include "foundation/wardrobe.h"
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
@@ -12,10 +15,12 @@
 #include "platform/data/template.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/analytics_client.h"
 #include "platform/ui/ui_system.h"
 #include "props/prop.h"
 #include "support/game_fixture.h"
+#include "tree/hat_wearer.h"
 #include "tree/tree_controller.h"
 
 namespace {
@@ -89,6 +94,10 @@ TEST_F(LevelScenario, MenuStartSwallowFinishUnloadNext) {
     EXPECT_FLOAT_EQ(room.allProgress, static_cast<float>(swallowed) / room.PropCount());
     EXPECT_EQ(player.Best(), room.Score());
     EXPECT_EQ(player.Lvl(), 1);
+    const int coins = AppData::CoinsFor(room.Score(), AppData::StarsFor(room.allProgress));
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(room.coinsEarned, coins);
+    EXPECT_EQ(player.Money(), 1000 + coins);
     EXPECT_EQ(room.tree->State(), TreeState::VacuumProcess);
     Simulate(6);  // the station unloads over 5 s, the finish screen counts for 5 s
     for (const auto& prop : room.tree->VacuumPropList())
@@ -97,6 +106,7 @@ TEST_F(LevelScenario, MenuStartSwallowFinishUnloadNext) {
     world.SendApplicationPause(true);
     engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir_));
     EXPECT_EQ(engine::Preferences().GetInt("lvl"), 1) << "the flush at the pause kept the level";
+    EXPECT_EQ(engine::Preferences().GetInt("money"), 1000 + coins) << "and the coins";
 
     ASSERT_TRUE(engine::ClickButton(world, "NextButton"));
     Step(2);
@@ -148,6 +158,55 @@ TEST_F(LevelScenario, StartingOrAdvancingALevelAlreadyUnderWayDoesNothing) {
     EXPECT_NE(&Room(), finished);
     EXPECT_EQ(world.FindAll<RoomBehav>().size(), 1u);
     EXPECT_EQ(Events(), (decltype(Events()){{"Start", "Level-0"}, {"Complete", "Level-0"}, {"Start", "Level-1"}}));
+}
+
+// The hat's clone lies below the head that squashes and turns, and its parts draw in the world.
+void ExpectHatOnHead(const TreeController& tree, const engine::Template& model) {
+    const HatWearer* wearer = tree.endModel->GetComponentInChildren<HatWearer>();
+    ASSERT_TRUE(wearer);
+    const engine::SceneObject* hat = wearer->Shown();
+    ASSERT_TRUE(hat);
+    EXPECT_EQ(hat->name, model.Root().name);
+    const auto parts = hat->GetComponentsInChildren<engine::MeshRenderer>(true);
+    EXPECT_EQ(parts.size(), model.Root().children.size());
+    for (const engine::MeshRenderer* part : parts) {
+        EXPECT_TRUE(part->IsActiveAndEnabled());
+    }
+}
+
+TEST_F(LevelScenario, TheWornHatSitsOnTheHeadInTheMenuInPlayAtTheFinishAndInTheNextRoom) {
+    AppData::Wardrobe& wardrobe = *world.FindFirst<AppData::Wardrobe>();
+    ASSERT_TRUE(wardrobe.Buy(0));
+    Step();
+    const engine::Template& cap = *wardrobe.Model(0);
+    ExpectHatOnHead(*Room().tree, cap);
+    const engine::Vector3 restScale = Room().tree->endModel->transform.LossyScale();
+
+    ASSERT_TRUE(engine::ClickButton(world, "StartButton"));
+    Step();
+    bool squashed = false;
+    engine::Input& input = world.Get<engine::Input>();
+    input.FingerDown(0, {270, 700});
+    for (int frame = 0; Room().inGame && frame < 300 / kDt; ++frame) {
+        input.FingerMove(0, {270.0f + 150.0f * std::sin(frame * 0.05f), 700});
+        Step();
+        const HatWearer& wearer = *Room().tree->endModel->GetComponentInChildren<HatWearer>();
+        const engine::Vector3 scale = wearer.Shown()->transform.LossyScale();
+        if (glm::length(scale - restScale) > 0.05f) squashed = true;
+    }
+    input.FingerUp(0);
+    ASSERT_FALSE(Room().inGame);
+    EXPECT_TRUE(squashed) << "the hat squashed with the head at a swallow";
+    ExpectHatOnHead(*Room().tree, cap);
+
+    ASSERT_TRUE(wardrobe.Wear(-1));
+    Step();
+    EXPECT_FALSE(Room().tree->endModel->GetComponentInChildren<HatWearer>()->Shown());
+    ASSERT_TRUE(wardrobe.Wear(0));
+    Simulate(6);
+    ASSERT_TRUE(engine::ClickButton(world, "NextButton"));
+    Step(2);
+    ExpectHatOnHead(*Room().tree, cap);
 }
 
 }  // namespace

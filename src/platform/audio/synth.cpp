@@ -112,6 +112,29 @@ ClipPtr FinishFanfare() {
     return Finish("finish", track, 0.8f);
 }
 
+ClipPtr CoinShower() {
+    Track track(kEffectRate, 0.9, false);
+    const float notes[] = {88, 93, 91, 96, 95, 100};  // a bright scatter around E6 to E7
+    for (int i = 0; i < 6; ++i)
+        Glass(track, {.at = 0.055 * i, .hold = 0.12f, .hz = MidiToHz(notes[i]), .velocity = 0.9f - 0.08f * i});
+    Mallet(track, {.at = 0, .hold = 0.1f, .hz = MidiToHz(76), .velocity = 0.6f});
+    return Finish("coins", track, 0.7f);
+}
+
+ClipPtr PutOn() {
+    Track track(kEffectRate, 0.5, false);
+    Mallet(track, {.at = 0, .hold = 0.08f, .hz = MidiToHz(79), .velocity = 0.8f});
+    Mallet(track, {.at = 0.07, .hold = 0.12f, .hz = MidiToHz(86), .velocity = 0.9f});
+    return Finish("wear", track, 0.7f);
+}
+
+ClipPtr Refusal() {
+    Track track(kEffectRate, 0.45, false);
+    Mallet(track, {.at = 0, .hold = 0.08f, .hz = MidiToHz(55), .velocity = 0.9f});
+    Mallet(track, {.at = 0.12, .hold = 0.12f, .hz = MidiToHz(50), .velocity = 0.8f});
+    return Finish("denied", track, 0.6f);
+}
+
 ClipPtr UiClick() {
     const Wavetable& sine = SineTable();
     Rng rng(0xC11Cu);
@@ -164,6 +187,9 @@ void AddGameClips(AudioClipRegistry& registry) {
     make([] { return StarChime(std::exp2(7 / 12.0f), "star3"); });
     make(FinishFanfare);
     make(UiClick);
+    make(CoinShower);
+    make(PutOn);
+    make(Refusal);
     make(Suction);
     for (auto& clip : clips) registry.Add(clip.get());
 }

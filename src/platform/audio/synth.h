@@ -24,6 +24,12 @@ ClipPtr StarChime(float pitch, std::string name = "star");
 ClipPtr FinishFanfare();
 /// Soft interface click ("click").
 ClipPtr UiClick();
+/// Scatter of bright clinks for a purchase ("coins").
+ClipPtr CoinShower();
+/// Two quick rising knocks for putting something on ("wear").
+ClipPtr PutOn();
+/// Two low falling knocks for a tap that cannot be granted ("denied").
+ClipPtr Refusal();
 /// Seamless two-second loop of the tree's suction ("suction").
 ClipPtr Suction();
 /// Calm 8-bar loop for the menu ("music_menu"), seamless.
@@ -32,8 +38,8 @@ ClipPtr MenuMusic();
 ClipPtr GameplayMusic();
 
 /// Makes every clip above and adds it to `registry`: "whoosh" to "whoosh4", "pop", "tick", "go",
-/// "star", "star2", "star3" (rising major triad), "finish", "click", "suction", "music_menu",
-/// "music_game".
+/// "star", "star2", "star3" (rising major triad), "finish", "click", "coins", "wear", "denied",
+/// "suction", "music_menu", "music_game".
 void AddGameClips(AudioClipRegistry& registry);
 
 /// The process's clips, which content files name: every game clip, made on first use.

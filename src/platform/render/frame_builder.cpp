@@ -215,6 +215,15 @@ void FrameBuilder::Add(const UiText& t) {
     }
 }
 
+// Screen pixels have y down; the screen mesh pass works y up, so that the flip the caller made
+// to show a mesh's +Y upwards is undone and the mesh keeps its handedness.
+void FrameBuilder::Add(const UiMesh& m) {
+    if (!m.mesh || m.mesh->TriangleCount() == 0) return;
+    const Matrix4 yUp = glm::translate(Matrix4(1), Vector3(0, frame_.screen.y, 0)) * glm::scale(Matrix4(1), Vector3(1, -1, 1));
+    Append(frame_.screenMeshes, screenMeshIndex_, m.mesh, {yUp * m.model, m.color, m.emission});
+    frame_.screen2dUnderMeshes = frame_.screen2d.size();
+}
+
 void FrameBuilder::Finish() {
     std::stable_sort(glass_.begin(), glass_.end(),
                      [](const GlassItem& a, const GlassItem& b) { return a.distance > b.distance; });

@@ -39,6 +39,7 @@ public:
     void Add(const ParticleRenderer& particles);
     void Add(const UiQuad& quad);
     void Add(const UiText& text);
+    void Add(const UiMesh& mesh);
     /// Orders the back-to-front lists; call once after the last Add.
     void Finish();
 
@@ -67,7 +68,7 @@ private:
     Vector4 planes_[6];
     Vector3 shadowCenter_{0, 0, 0};
     float shadowRadius_ = 0;
-    std::unordered_map<const Mesh*, std::size_t> opaqueIndex_, shadowIndex_;
+    std::unordered_map<const Mesh*, std::size_t> opaqueIndex_, shadowIndex_, screenMeshIndex_;
     std::vector<GlassItem> glass_;
 };
 

@@ -81,14 +81,17 @@ struct FrameData {
     std::vector<SpriteInstance> particles;          // back to front
     std::vector<SpriteInstance> additiveParticles;
     std::vector<ScreenInstance> screen2d;           // in submission order
+    std::vector<MeshBatch> screenMeshes;            // one batch per mesh; model matrices in screen pixels, y up
+    std::size_t screen2dUnderMeshes = 0;            // how many of screen2d lie under screenMeshes
     std::function<void()> overlay;                  // a debug tool drawing over the screen UI; may be empty
 
     /// The draw calls a backend makes for this frame: one per batch and per non-empty list,
     /// plus the sky.
     int PlannedDrawCalls() const {
         const auto any = [](const auto& list) { return list.empty() ? 0 : 1; };
-        return static_cast<int>(shadowCasters.size() + opaque.size() + glass.size()) + 1 + any(lines) +
-               any(worldText) + any(particles) + any(additiveParticles) + any(screen2d);
+        const bool split = !screenMeshes.empty() && screen2dUnderMeshes > 0 && screen2dUnderMeshes < screen2d.size();
+        return static_cast<int>(shadowCasters.size() + opaque.size() + glass.size() + screenMeshes.size()) + 1 +
+               any(lines) + any(worldText) + any(particles) + any(additiveParticles) + any(screen2d) + (split ? 1 : 0);
     }
 };
 

@@ -1,10 +1,14 @@
 // The OpenGL 3.3 / OpenGL ES 3.0 backend. A frame: the shadow map from the light, the scene
 // into a multisampled target (opaque meshes, the sky behind them, lines, world text, glass back
 // to front, particles), a resolve into a plain target, the screen UI over it, and a copy to the
-// window. The resolved target is what screenshots read.
+// window. The resolved target is what screenshots read. Screen meshes need a depth buffer and
+// smooth edges: the screen UI under them goes into the multisampled target with them, before
+// the resolve, and only the UI over them is drawn after it.
 #include <epoxy/gl.h>
 
 #include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/log.h"
 #include "platform/render/font.h"
@@ -67,6 +71,9 @@ private:
     void SpritePass(const FrameData& frame, const std::vector<SpriteInstance>& sprites, bool additive);
     void GlassPass(const FrameData& frame);
     void ScreenPass(const FrameData& frame);
+    void UploadScreenQuads(const FrameData& frame);
+    void DrawScreenQuads(const FrameData& frame, std::size_t first, std::size_t count);
+    void ScreenMeshPass(const FrameData& frame);
     void OverlayPass(const FrameData& frame);
     void Present(const FrameData& frame);
 
@@ -265,14 +272,14 @@ void GlBackend::ResizeTargets(int width, int height) {
 
 void GlBackend::UploadInstances(const FrameData& frame) {
     std::size_t total = 0;
-    for (const auto* list : {&frame.shadowCasters, &frame.opaque, &frame.glass}) {
+    for (const auto* list : {&frame.shadowCasters, &frame.opaque, &frame.glass, &frame.screenMeshes}) {
         for (const MeshBatch& b : *list) total += b.instances.size();
     }
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(total, 1) * sizeof(MeshInstance)),
                  nullptr, GL_STREAM_DRAW);
     std::size_t cursor = 0;
-    for (const auto* list : {&frame.shadowCasters, &frame.opaque, &frame.glass}) {
+    for (const auto* list : {&frame.shadowCasters, &frame.opaque, &frame.glass, &frame.screenMeshes}) {
         for (const MeshBatch& b : *list) {
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(cursor * sizeof(MeshInstance)),
                             static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)), b.instances.data());
@@ -385,11 +392,17 @@ void GlBackend::GlassPass(const FrameData& frame) {
     glDisable(GL_CULL_FACE);
 }
 
-void GlBackend::ScreenPass(const FrameData& frame) {
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glViewport(0, 0, width_, height_);
-    if (frame.screen2d.empty()) return;
+void GlBackend::UploadScreenQuads(const FrameData& frame) {
+    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.screen2d.size() * sizeof(ScreenInstance)),
+                 frame.screen2d.data(), GL_STREAM_DRAW);
+}
+
+// Into the framebuffer bound now; the records were uploaded by UploadScreenQuads.
+void GlBackend::DrawScreenQuads(const FrameData& frame, std::size_t first, std::size_t count) {
+    if (count == 0) return;
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     screen_.Use();
     screen_.Set("uScreen", frame.screen);
@@ -397,10 +410,49 @@ void GlBackend::ScreenPass(const FrameData& frame) {
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(screenVao_);
     glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.screen2d.size() * sizeof(ScreenInstance)),
-                 frame.screen2d.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.screen2d.size()));
+    InstanceAttributes(1, {4, 4, 4, 4, 4, 4}, sizeof(ScreenInstance), first * sizeof(ScreenInstance));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
     ++calls_;
+}
+
+// Lit from the upper left front, without shadows or fog, seen straight on through an
+// orthographic view of the screen in pixels (y up).
+void GlBackend::ScreenMeshPass(const FrameData& frame) {
+    const float depth = 4 * std::max(frame.screen.x, frame.screen.y);
+    lit_.Use();
+    lit_.Set("uScreen", frame.screen);
+    lit_.Set("uViewProjection", glm::orthoLH_NO(0.0f, frame.screen.x, 0.0f, frame.screen.y, -depth, depth));
+    lit_.Set("uEye", Vector3(0.5f * frame.screen.x, 0.5f * frame.screen.y, -100 * depth));
+    lit_.Set("uLightDirection", glm::normalize(Vector3(0.45f, -0.6f, 0.65f)));
+    lit_.Set("uLightColor", Linear(Color::Hex(0xfff4e0)) * 1.05f);
+    lit_.Set("uAmbientSky", Color::Hex(0xdfe9f7));
+    lit_.Set("uAmbientGround", Color::Hex(0x9a8f86));
+    lit_.Set("uShadowStrength", 0.0f);
+    lit_.Set("uFog", Vector2(1e30f, 2e30f));
+    lit_.Set("uGlass", 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    for (const MeshBatch& batch : frame.screenMeshes) DrawBatch(batch);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+}
+
+void GlBackend::ScreenPass(const FrameData& frame) {
+    const std::size_t under = frame.screenMeshes.empty() ? 0 : frame.screen2dUnderMeshes;
+    UploadScreenQuads(frame);
+    if (!frame.screenMeshes.empty()) {
+        DrawScreenQuads(frame, 0, under);
+        ScreenMeshPass(frame);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glViewport(0, 0, width_, height_);
+    DrawScreenQuads(frame, under, frame.screen2d.size() - under);
 }
 
 // Debug tools draw over the finished frame and restore the GL state they change.
@@ -444,10 +496,6 @@ int GlBackend::Draw(const FrameData& frame, int& shadowCalls) {
     SpritePass(frame, frame.particles, false);
     SpritePass(frame, frame.additiveParticles, true);
     glDepthMask(GL_TRUE);
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     ScreenPass(frame);
     OverlayPass(frame);
     Present(frame);

@@ -46,6 +46,8 @@ void Renderer::DrawQuad(const UiQuad& quad) { screenItems_.emplace_back(quad); }
 
 void Renderer::DrawText(const UiText& text) { screenItems_.emplace_back(text); }
 
+void Renderer::DrawMesh(const UiMesh& mesh) { screenItems_.emplace_back(mesh); }
+
 Vector2 Renderer::MeasureText(std::string_view text, float size) { return Font::Default().Measure(text, size); }
 
 void Renderer::AddScreenPass(std::function<void()> pass) { screenPasses_.push_back(std::move(pass)); }

@@ -48,6 +48,8 @@ public:
     void DrawQuad(const UiQuad& quad);
     /// Queues a screen text for this frame.
     void DrawText(const UiText& text);
+    /// Queues a mesh on the screen for this frame (see UiMesh).
+    void DrawMesh(const UiMesh& mesh);
     /// Width and height in pixels that `text` takes at `size` pixels per line (tags left out).
     Vector2 MeasureText(std::string_view text, float size);
     /// Calls `pass` every frame just before the screen UI is drawn; what it queues draws this
@@ -75,7 +77,7 @@ private:
     std::unique_ptr<render::detail::RenderBackend> backend_;
     std::vector<std::function<void()>> screenPasses_;
     std::function<void()> overlay_;
-    std::vector<std::variant<UiQuad, UiText>> screenItems_;  // in submission order
+    std::vector<std::variant<UiQuad, UiText, UiMesh>> screenItems_;  // in submission order
     Vector2 screen_{540, 960};
     bool usesGl_ = false;
     RenderStats stats_;

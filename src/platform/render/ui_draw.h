@@ -2,11 +2,15 @@
 // What the screen UI kit hands the renderer each frame: quads (a colour, a procedural sprite, a
 // fill) and texts, in screen pixels of the drawable with the origin at the top-left corner and
 // y pointing down. They are drawn over the 3D scene in submission order (later on top).
+// Meshes can be drawn on the screen too (a model in a shop window): they form one layer, lit
+// by a fixed light, over every quad and text queued before the last of them.
 
+#include <memory>
 #include <string>
 
 #include "platform/data/fields.h"
 #include "platform/math/math.h"
+#include "platform/render/mesh.h"
 
 namespace engine {
 
@@ -63,6 +67,16 @@ struct UiText {
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     float outline = 0;           // outline width in pixels, 0 for none
     Color outlineColor = Color::Black();
+};
+
+/// A mesh drawn on the screen. `model` maps the mesh into screen pixels: x right, y down, z
+/// away from the viewer (pixels too); a mesh's +Y shows up on the screen when `model` turns
+/// it upside down, as a flip of y does.
+struct UiMesh {
+    std::shared_ptr<const Mesh> mesh;
+    Matrix4 model{1};
+    Color color = Color::White();  // sRGB
+    Color emission = Color::Black();
 };
 
 }  // namespace engine

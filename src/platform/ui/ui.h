@@ -13,6 +13,7 @@
 #include "platform/ui/screen_text.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_model.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_window.h"
 #include "platform/ui/window_closer.h"
