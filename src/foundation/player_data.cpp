@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
-#include "platform/math/math.h"
 #include "platform/core/random.h"
+#include "platform/math/math.h"
 
 namespace AppData {
 

@@ -15,9 +15,10 @@ struct GameRun {
     nlohmann::json dump;
 };
 
-GameRun RunGame(const std::filesystem::path& dataDir, const std::string& extra = "") {
+GameRun RunGame(const std::filesystem::path& dataDir, const std::string& extra = "", int frames = 5) {
     const std::filesystem::path dumpFile = dataDir.string() + "-dump.json";
-    const std::string command = "ALSOFT_DRIVERS=null " + std::string(GW_BINARY) + " --headless --frames 5 --fixed-dt 0.0166 --seed 11 --data-dir " +
+    const std::string command = "ALSOFT_DRIVERS=null " + std::string(GW_BINARY) + " --headless --frames " + std::to_string(frames) +
+                                " --fixed-dt 0.0166 --seed 11 --data-dir " +
                                 dataDir.string() + " --dump " + dumpFile.string() + " " + extra + " 2>/dev/null";
     const int status = std::system(command.c_str());
     GameRun run{WEXITSTATUS(status), nullptr};
@@ -101,6 +102,32 @@ TEST(FirstRun, ExitStatusSaysWhetherTheRunDidWhatWasAsked) {
         EXPECT_NE(printed.find(c.says), std::string::npos) << c.args << "\n" << printed;
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(FirstRun, AHatBoughtInOneRunIsOwnedAndWornInTheNext) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gw-hat-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path script = dir.string() + "-script.json";
+    // The cheapest hat, then the dearest, which 500 coins cannot pay for.
+    std::ofstream(script) << R"({"events": [{"t": 0.5, "click": "ShopButton"}, {"t": 1.2, "click": "HatButton0"},
+                                {"t": 1.6, "click": "HatButton11"}, {"t": 1.8, "dump": "shopped"}]})";
+    GameRun first = RunGame(dir, "--script " + script.string(), 130);
+    ASSERT_EQ(first.exitCode, 0);
+    const nlohmann::json shopped = first.dump["snapshots"][0]["wardrobe"];
+    EXPECT_EQ(shopped["owned"], nlohmann::json::array({0}));
+    EXPECT_EQ(shopped["worn"], 0);
+    EXPECT_EQ(shopped["money"], 500);
+    EXPECT_TRUE(first.dump["final"]["log"].empty()) << first.dump["final"]["log"].dump();
+
+    GameRun second = RunGame(dir);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.dump["final"]["wardrobe"], shopped);
+    EXPECT_EQ(second.dump["final"]["prefs"]["ownedHats"], "0");
+    EXPECT_EQ(second.dump["final"]["prefs"]["userHat"], 0);
+    EXPECT_TRUE(second.dump["final"]["log"].empty()) << second.dump["final"]["log"].dump();
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
+    std::filesystem::remove(dir.string() + "-dump.json");
 }
 
 }  // namespace
