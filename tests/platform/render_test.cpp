@@ -635,3 +635,41 @@ TEST_F(RenderGl, TestSceneDrawsOnOpenGlEs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quad, a box on the screen over it, and a smaller quad queued after the box over both.
+void DrawScreenLayers(Renderer& r) {
+    r.DrawQuad({.rect = {100, 100, 200, 200}, .color = Color::Hex(0x3050ff)});
+    const Matrix4 box = glm::scale(glm::translate(Matrix4(1), Vector3(200, 200, 0)), Vector3(100, -100, 100));
+    r.DrawMesh({.mesh = Meshes::Find("box"), .model = box, .color = Color::Hex(0xff2020)});
+    r.DrawQuad({.rect = {190, 190, 20, 20}, .color = Color::Hex(0x20ff40)});
+}
+
+}  // namespace
+
+TEST(RenderBatching, ScreenMeshesCountOneDrawPerMeshAndSplitTheScreenQuads) {
+    World world;
+    Renderer& r = world.Get<Renderer>();
+    r.AddScreenPass([&] { DrawScreenLayers(r); });
+    world.Step(0.016f);
+    EXPECT_EQ(r.Stats().drawCalls, 1 + 1 + 2) << "the sky, the box, the quads under it and over it";
+    EXPECT_EQ(r.Stats().instances, 0) << "screen meshes are not part of the scene";
+}
+
+TEST_F(RenderGl, ScreenMeshesDrawOverTheQuadsBeforeThemAndUnderTheOnesAfter) {
+    World& world = *world_;
+    Renderer& renderer = world.Get<Renderer>();
+    ASSERT_TRUE(renderer.StartGl());
+    renderer.SetScreenSize(window_->Width(), window_->Height());
+    renderer.AddScreenPass([&] { DrawScreenLayers(renderer); });
+    world.Step(0.016f);
+    const std::string path = testing::TempDir() + "render_screen_mesh.png";
+    ASSERT_TRUE(renderer.SaveScreenshot(path));
+    const Image image = LoadPng(path);
+    const Color box = image.At(235, 200), under = image.At(280, 200), over = image.At(200, 200);
+    EXPECT_GT(box.r, box.g + 0.3f) << "the lit red box";
+    EXPECT_GT(box.r, box.b + 0.3f);
+    EXPECT_LT(ColorDistance(under, Color::Hex(0x3050ff)), 0.1f) << "the quad beside the box";
+    EXPECT_LT(ColorDistance(over, Color::Hex(0x20ff40)), 0.1f) << "the quad queued after the box";
+}

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/data/template.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
 using namespace engine;
@@ -345,3 +346,50 @@ TEST_F(UiTest, ScreenTextsAndImagesOfActiveObjectsAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kModelWindow = R"({
+  "name": "Canvas",
+  "components": [{"type": "Canvas"}],
+  "children": [
+    {"name": "Window",
+     "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 200]}}, {"type": "UiModel"}],
+     "children": [
+       {"name": "Hat", "children": [
+         {"name": "Brim", "components": [{"type": "MeshRenderer", "fields": {"mesh": "cylinder"}}]},
+         {"name": "Top", "transform": {"position": [0, 1, 0]},
+          "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]}]}]}]
+})";
+
+constexpr const char* kOtherModel = R"({
+  "name": "Cone", "components": [{"type": "MeshRenderer", "fields": {"mesh": "cone"}}]
+})";
+
+}  // namespace
+
+TEST(UiModelTest, ItsModelLeavesTheSceneAndDrawsOnTheScreenOneBatchPerMesh) {
+    World world;
+    SceneObject& camera = world.CreateObject("Camera");
+    camera.transform.SetLocalPosition({0, 0, -10});
+    camera.AddComponent<Camera>();
+    LoadResult screen = Templates::Parse(kModelWindow, "model_window.json");
+    ASSERT_TRUE(screen) << screen.errors.front();
+    Instantiate(world, *screen.value);
+    world.Step(0.016f);
+    Renderer& r = world.Get<Renderer>();
+    EXPECT_EQ(r.Stats().instances, 0) << "the model sits in the window, not in the scene";
+    EXPECT_EQ(r.Stats().drawCalls, 1 + 2) << "the sky and one batch per mesh of the model";
+    for (const MeshRenderer* part : world.Find("Canvas/Window/Hat")->GetComponentsInChildren<MeshRenderer>(true))
+        EXPECT_FALSE(part->Enabled());
+
+    LoadResult other = Templates::Parse(kOtherModel, "cone.json");
+    ASSERT_TRUE(other) << other.errors.front();
+    SceneObject& shown = world.Find("Canvas/Window")->GetComponent<UiModel>()->Show(*other.value);
+    world.Step(0.016f);
+    EXPECT_EQ(shown.Parent(), world.Find("Canvas/Window"));
+    EXPECT_EQ(r.Stats().drawCalls, 1 + 1) << "the shown model replaces what was there";
+    world.Find("Canvas/Window")->SetActive(false);
+    world.Step(0.016f);
+    EXPECT_EQ(r.Stats().drawCalls, 1) << "a hidden window draws no model";
+}

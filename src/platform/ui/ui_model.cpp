@@ -5,7 +5,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/data/template.h"
 #include "platform/render/renderer.h"
@@ -17,14 +16,12 @@ GW_REGISTER_COMPONENT(UiModel);
 
 void UiModel::Describe(Fields& f) {
     Graphic::Describe(f);
-    f.Add("yaw", yaw).Add("pitch", pitch).Add("spin", spin).Add("fill", fill);
+    f.Add("yaw", yaw).Add("pitch", pitch).Add("fill", fill);
 }
 
 void UiModel::Start() {
     if (!shown_) Adopt(gameObject());
 }
-
-void UiModel::Update() { yaw += spin * Time::UnscaledDeltaTime(); }
 
 SceneObject& UiModel::Show(const Template& model) {
     if (shown_) world().Destroy(*shown_);
@@ -35,7 +32,7 @@ SceneObject& UiModel::Show(const Template& model) {
 }
 
 // The parts are measured once, where they stand now; the bounds take every turn about the up
-// axis, so a spinning model stays inside its rectangle.
+// axis, so a model fits its rectangle whatever its yaw.
 void UiModel::Adopt(SceneObject& root) {
     parts_.clear();
     const Matrix4 toRoot = glm::inverse(root.transform.LocalToWorld());

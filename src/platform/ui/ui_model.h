@@ -17,15 +17,13 @@ class UiModel : public Graphic {
 
     UiModel() { raycastTarget = false; }
 
-    float yaw = 0;       // degrees about the model's up axis; turns the model's right side away
+    float yaw = 0;       // degrees about the model's up axis (180 shows its front)
     float pitch = 15;    // degrees the model's top leans towards the viewer
-    float spin = 0;      // degrees per second added to yaw, in unscaled time
     float fill = 0.85f;  // share of the rectangle's smaller side the model spans
 
     void Describe(Fields& f) override;
     /// Takes over the renderers placed below it in content.
     void Start() override;
-    void Update() override;
     /// Replaces what it shows by a clone of `model`; returns the clone's root.
     SceneObject& Show(const Template& model);
     void Draw(Renderer& renderer, float alpha, Color tint) override;
