@@ -5,6 +5,7 @@
 
 #include "foundation/player_data.h"
 #include "platform/core/log.h"
+#include "platform/prefs/preference_store.h"
 
 namespace AppData {
 
@@ -33,11 +34,12 @@ void Wardrobe::CheckSavedHats() {
         engine::Log::Warning("SHOP: the saved hats \"" + saved + "\" name hats the shop does not have; those are dropped");
         Save();
     }
+    // A store without "userHat" reads hat 0: nothing is damaged there, and no hat is worn.
     const int worn = player.HatIndex();
-    if (worn != -1 && !Owns(worn)) {
+    if (worn == -1 || Owns(worn)) return;
+    if (engine::Preferences().HasKey("userHat"))
         engine::Log::Warning("SHOP: the saved hat " + std::to_string(worn) + " is not one the player owns; no hat is worn");
-        player.SetHatIndex(-1);
-    }
+    player.SetHatIndex(-1);
 }
 
 bool Wardrobe::Owns(int hat) const { return Valid(hat) && owned_[static_cast<std::size_t>(hat)]; }

@@ -65,6 +65,14 @@ TEST_F(WardrobeTest, TapsBuyWearAndTakeOff) {
     EXPECT_EQ(w.Worn(), -1);
 }
 
+TEST_F(WardrobeTest, AStoreWithoutAWornHatWearsNoneAndSaysNothing) {
+    Prefs().SetInt("firstRun", 1);
+    Prefs().SetString("ownedHats", "1");
+    Wardrobe& w = Create();
+    EXPECT_EQ(w.Worn(), -1) << "the missing key reads hat 0, which is not owned";
+    EXPECT_TRUE(w.Owns(1));
+}
+
 TEST_F(WardrobeTest, SavedHatsComeBackAfterARestart) {
     Prefs().SetInt("firstRun", 1);
     Prefs().SetInt("money", 40);
