@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/core/callback.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -329,6 +331,40 @@ TEST(Core, RandomRangesAndSeeding) {
     for (int i = 0; i < 200; ++i) {
         ASSERT_EQ(Random::Range(1000, 9999), first[i]);
         Random::Range(-1.f, 1.f);
+    }
+}
+
+// A seed must play the same game in every build: the draws are pinned to values worked out by
+// hand from the generator's raw output, not to what one standard library's distributions give.
+TEST(Core, RandomIntegerDrawsArePinnedForASeed) {
+    Random::Seed(7);
+    std::vector<int> draws;
+    for (int i = 0; i < 8; ++i) draws.push_back(Random::Range(0, 10));
+    for (int i = 0; i < 4; ++i) draws.push_back(Random::Range(-1000, 1000));
+    for (int i = 0; i < 2; ++i) draws.push_back(Random::Range(INT_MIN, INT_MAX));
+    EXPECT_EQ(draws, (std::vector<int>{0, 2, 7, 3, 4, 9, 7, 4, 955, -384, 76, -473, 4812359, -1774923432}));
+}
+
+// Every value of a span is equally likely. A span of three quarters of the draw's range is where
+// mapping draws onto it without redrawing shows most: every third value would get two draws.
+// [INT_MIN, 2^30) is such a span (3 * 2^30 values).
+TEST(Core, RandomIntegerRangesAreUniform) {
+    struct Case {
+        int min, max;
+    };
+    for (const Case c : {Case{0, 2}, Case{5, 8}, Case{INT_MIN, 1 << 30}}) {
+        Random::Seed(3);
+        int buckets[3] = {};
+        constexpr int kDraws = 30000;
+        const int span = std::min<long long>(static_cast<long long>(c.max) - c.min, 3);
+        for (int i = 0; i < kDraws; ++i) {
+            const int v = Random::Range(c.min, c.max);
+            ASSERT_GE(v, c.min);
+            ASSERT_LT(v, c.max);
+            ++buckets[(static_cast<long long>(v) - c.min) % span];
+        }
+        for (int b = 0; b < span; ++b)
+            EXPECT_NEAR(buckets[b], kDraws / span, kDraws / span / 20) << "[" << c.min << ", " << c.max << ") bucket " << b;
     }
 }
 

@@ -7,11 +7,19 @@ std::mt19937& Random::Engine() {
     return engine;
 }
 
+// The generator's raw output is the same on every standard library, but the library's
+// distributions are not: ranges are derived here so that a seed plays the same game in every
+// build. Multiply-and-shift maps a 32-bit draw onto the span; draws that would favour the low
+// values are redrawn, so every value is equally likely.
 int Random::Range(int min, int max) {
     if (max <= min) return min;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
-    const std::uint64_t pick = std::uniform_int_distribution<std::uint64_t>(0, span - 1)(Engine());
-    return static_cast<int>(min + static_cast<std::int64_t>(pick));
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
+    std::uint64_t scaled = std::uint64_t{Engine()()} * span;
+    if (static_cast<std::uint32_t>(scaled) < span) {
+        const std::uint32_t threshold = (0u - span) % span;  // 2^32 mod span
+        while (static_cast<std::uint32_t>(scaled) < threshold) scaled = std::uint64_t{Engine()()} * span;
+    }
+    return static_cast<int>(min + static_cast<std::int64_t>(scaled >> 32));
 }
 
 float Random::Value() {

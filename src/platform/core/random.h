@@ -1,6 +1,7 @@
 #pragma once
 // The one seeded random generator of the game. Integer ranges are half-open [min, max),
-// float ranges inclusive [min, max]. Seeding makes a run repeatable.
+// float ranges inclusive [min, max]. Seeding makes a run repeatable, and a seed draws the same
+// values in every build, whatever its standard library.
 
 #include <cstdint>
 #include <random>
