@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/synth_instruments.h"
+#include "platform/core/async.h"
 
 namespace engine::Synth {
 namespace {
@@ -175,7 +176,7 @@ ClipPtr Suction() {
 
 void AddGameClips(AudioClipRegistry& registry) {
     std::vector<std::future<ClipPtr>> clips;
-    auto make = [&](auto generator) { clips.push_back(std::async(std::launch::async, generator)); };
+    auto make = [&](auto generator) { clips.push_back(Async(generator)); };
     make(MenuMusic);
     make(GameplayMusic);
     for (int variant = 0; variant < 4; ++variant) make([variant] { return Whoosh(variant); });

@@ -11,6 +11,7 @@
 
 #include "platform/audio/synth.h"
 #include "platform/audio/synth_instruments.h"
+#include "platform/core/async.h"
 
 namespace engine::Synth {
 namespace {
@@ -56,10 +57,10 @@ Track AtLoudness(Track part, float rms) {
     return part;
 }
 
-// Renders the parts side by side, one thread each, and sums them.
+// Renders the parts side by side, one thread each where there are threads, and sums them.
 Track MixParts(const Song& song, std::initializer_list<std::function<Track()>> parts) {
     std::vector<std::future<Track>> rendered;
-    for (const auto& part : parts) rendered.push_back(std::async(std::launch::async, part));
+    for (const auto& part : parts) rendered.push_back(Async(part));
     Track mix = song.NewTrack();
     for (auto& part : rendered) mix.Add(part.get(), 1);
     return mix;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/debug/field_text.h"
 #include "platform/input/input_system.h"
+#include "platform/render/gl.h"
 #include "platform/render/renderer.h"
 
 namespace engine {
@@ -84,8 +84,7 @@ DebugOverlay::~DebugOverlay() {
 bool DebugOverlay::Start() {
     sdlStarted_ =
         ImGui_ImplSDL2_InitForOpenGL(SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext());
-    glStarted_ = sdlStarted_ && ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core"
-                                                                             : "#version 300 es");
+    glStarted_ = sdlStarted_ && ImGui_ImplOpenGL3_Init(gl::IsDesktop() ? "#version 330 core" : "#version 300 es");
     if (glStarted_) world_.Get<Renderer>().SetOverlay([this] { Frame(); });
     return glStarted_;
 }

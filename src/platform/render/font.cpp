@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
-#include <thread>
 
+#include "platform/core/async.h"
 #include "platform/core/log.h"
 
 #if GW_HAS_FONTCONFIG
@@ -255,15 +256,15 @@ void Font::Bake(const void* infoPtr, float scale) {
     }
     // The distance fields are independent: made on a few threads, placed in order afterwards.
     std::vector<DistanceGlyph> fields(codepoints.size());
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::thread> threads;
+    const std::size_t workers = WorkerCount(8);
+    std::vector<std::future<void>> done;
     for (std::size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
+        done.push_back(Async([&, w] {
             for (std::size_t i = w; i < codepoints.size(); i += workers)
                 fields[i] = MakeDistanceGlyph(*info, static_cast<int>(codepoints[i]), scale);
-        });
+        }));
     }
-    for (std::thread& t : threads) t.join();
+    for (std::future<void>& d : done) d.get();
     int x = 1, y = 1, shelf = 0;
     for (std::size_t i = 0; i < codepoints.size(); ++i) {
         const DistanceGlyph& d = fields[i];

@@ -4,7 +4,7 @@
 // window. The resolved target is what screenshots read. Screen meshes need a depth buffer and
 // smooth edges: the screen UI under them goes into the multisampled target with them, before
 // the resolve, and only the UI over them is drawn after it.
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <unordered_map>
 
@@ -116,8 +116,8 @@ GlBackend::~GlBackend() {
 }
 
 std::string GlBackend::Init() {
-    es_ = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    es_ = !gl::IsDesktop();
+    const int version = gl::Version();
     if (version < (es_ ? 30 : 33))
         return "the context is OpenGL " + std::string(es_ ? "ES " : "") + std::to_string(version / 10) + "." +
                std::to_string(version % 10) + ", and 3.3 (or ES 3.0) is needed";

@@ -1,6 +1,6 @@
 #include "platform/render/gl_program.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::render::detail {

@@ -2,7 +2,8 @@
 
 #include <atomic>
 #include <cassert>
-#include <charconv>
+#include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -81,9 +82,13 @@ std::shared_ptr<Mesh> Make(std::string_view name) {
     float parameter = shape.defaultParameter;
     if (colon != std::string_view::npos) {
         const std::string_view text = name.substr(colon + 1);
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parameter);
-        if (ec != std::errc() || end != text.data() + text.size()) return nullptr;
-        if (parameter < shape.minParameter || parameter > shape.maxParameter) return nullptr;
+        // strtof, not from_chars: the web build's standard library parses no floats that way.
+        const std::string digits(text);
+        char* end = nullptr;
+        if (digits.empty() || std::isspace(static_cast<unsigned char>(digits[0]))) return nullptr;
+        parameter = std::strtof(digits.c_str(), &end);
+        if (end != digits.c_str() + digits.size()) return nullptr;
+        if (!(parameter >= shape.minParameter && parameter <= shape.maxParameter)) return nullptr;  // NaN too
     }
     return std::make_shared<Mesh>(shape.make(parameter));
 }
