@@ -56,7 +56,7 @@ void GlobalSpeaker::OneShot(const engine::Ref<engine::AudioSource>& source, cons
         source->PlayOneShot(clip, volume);
         return;
     }
-    if (std::ranges::find(reportedMissing_, name) != reportedMissing_.end()) return;
+    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) != reportedMissing_.end()) return;
     reportedMissing_.emplace_back(name);
     engine::Log::Error("GlobalSpeaker '" + gameObject().Path() + "' has no '" + name + "' source; its sounds are silent");
 }

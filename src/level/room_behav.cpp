@@ -81,4 +81,6 @@ void RoomBehav::Finish() {
     _finished = true;
     if (!OnFinish.Empty()) OnFinish.Invoke();
     player.SetLvl(engine::SaturatingAdd(player.Lvl(), 1));
+    // Saved now, not at the next pause: a phone may end the game without another frame.
+    player.Save();
 }

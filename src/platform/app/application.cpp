@@ -10,6 +10,9 @@
 #include <variant>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/app/input_script.h"
 #include "platform/app/quit_signals.h"
@@ -124,7 +127,7 @@ public:
         return true;
     }
 
-private:
+    /// Pauses or resumes the game once per change (the page's visibility changes it too).
     void SetPaused(bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
@@ -132,6 +135,8 @@ private:
         if (paused) world_.Get<Input>().ReleaseAll();
         world_.SendApplicationPause(paused);
     }
+
+private:
     void SaveScreenshot() {
         const auto path = NextScreenshotPath(screenshots_, static_cast<long long>(std::time(nullptr)));
         if (world_.Get<Renderer>().SaveScreenshot(path.string())) Log::Info("Screenshot saved to " + path.string());
@@ -144,6 +149,7 @@ private:
     bool paused_ = false;
 };
 
+#ifndef __EMSCRIPTEN__
 // Waits out the rest of the frame when a target frame rate is set and vsync did not.
 void Pace(std::chrono::steady_clock::time_point frameStart) {
     const int fps = Time::TargetFrameRate();
@@ -153,10 +159,49 @@ void Pace(std::chrono::steady_clock::time_point frameStart) {
     const auto now = std::chrono::steady_clock::now();
     if (end > now) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(end - now).count()));
 }
+#endif
 
 }  // namespace
 
+// Everything one run holds, in the order it is torn down backwards: the event pump and the
+// overlay before the world they reach, the world before the window its GL context lives in.
+struct Application::Session {
+    InputScript script;
+    std::unique_ptr<Window> window;
+    World world;
+    std::unique_ptr<DebugOverlay> overlay;
+    std::optional<EventPump> events;
+    nlohmann::json snapshots = nlohmann::json::array();
+    int missedEvents = 0;  // script events that could not be played
+    int frame = 0;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+Application::Application(Options options) : options_(std::move(options)) {}
+Application::Application(Application&&) noexcept = default;
+Application::~Application() = default;
+
 int Application::Run() {
+    if (const int failed = Start()) {
+        session_.reset();
+        SDL_Quit();
+        return failed;
+    }
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls a frame per display frame and this returns at once,
+    // so the application moves to where it outlives main.
+    LiveApplication() = new Application(std::move(*this));
+    emscripten_set_main_loop_arg([](void* app) { static_cast<Application*>(app)->BrowserTick(); },
+                                 LiveApplication(), 0, 0);
+    return 0;
+#else
+    while (Frame()) {
+    }
+    return Finish();
+#endif
+}
+
+int Application::Start() {
     RunLog();  // capture from the first line on
     CatchQuitSignals();
     DataDir() = options_.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options_.dataDir);
@@ -179,20 +224,14 @@ int Application::Run() {
         window = Window::Open({.width = options_.width, .height = options_.height, .fullscreen = options_.fullscreen});
         if (!window) return 1;  // the window said why, and what to run instead
     }
-    int exitCode = 0;
-    {
-        World world;
-        exitCode = RunWorld(world, window.get(), script);
-    }
-    window.reset();
-    SDL_Quit();
-    return exitCode;
-}
-
-int Application::RunWorld(World& world, Window* window, InputScript& script) {
+    session_ = std::make_unique<Session>();
+    session_->script = std::move(script);
+    session_->window = std::move(window);
+    World& world = session_->world;
+    Window* win = session_->window.get();
     Renderer& renderer = world.Get<Renderer>();
-    renderer.SetScreenSize(window ? window->Width() : options_.width, window ? window->Height() : options_.height);
-    if (window && !renderer.StartGl()) return 1;
+    renderer.SetScreenSize(win ? win->Width() : options_.width, win ? win->Height() : options_.height);
+    if (win && !renderer.StartGl()) return 1;
     Snapshots::AddSection("analytics", [&world] { return world.Get<AnalyticsClient>().EventsJson(); });
     Snapshots::AddSection("haptics", [&world] { return world.Get<Haptics>().RequestsJson(); });
     Snapshots::AddSection("drawCalls", [&renderer] { return renderer.Stats().drawCalls; });
@@ -205,50 +244,59 @@ int Application::RunWorld(World& world, Window* window, InputScript& script) {
     InstantiateScene(world, *scene.value);
     if (sceneLoaded_) sceneLoaded_(world);
 
-    std::unique_ptr<DebugOverlay> overlay;
-    if (window) overlay = DebugOverlay::Create(world);
-    std::optional<EventPump> events;
-    if (window) events.emplace(world, *window, overlay.get(), DataDir());
-    nlohmann::json snapshots = nlohmann::json::array();
-    int missedEvents = 0;  // script events that could not be played
-    bool quit = false;
-    auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; !quit && !QuitSignalled() && (options_.frames < 0 || frame < options_.frames); ++frame) {
-        const auto frameStart = std::chrono::steady_clock::now();
-        float dt = options_.fixedDt;
-        if (dt <= 0) {
-            dt = std::min(std::chrono::duration<float>(frameStart - last).count(), 0.1f);
-            last = frameStart;
-        }
-        if (events && !events->Pump()) break;
-        if (window) renderer.SetScreenSize(window->Width(), window->Height());
-        for (const ScriptEvent& event : script.Due(Time::Now())) {
-            switch (event.kind) {
-                case ScriptEvent::Kind::Pause: world.SendApplicationPause(event.paused); break;
-                case ScriptEvent::Kind::Dump: snapshots.push_back(Snapshots::Take(event.label)); break;
-                case ScriptEvent::Kind::Quit: quit = true; break;
-                default: missedEvents += !script.Dispatch(world, event); break;
-            }
-        }
-        if (quit) break;
-        world.Step(dt);
-        if (window) {
-            window->Present();
-            if (options_.fixedDt <= 0) Pace(frameStart);
+    if (win) {
+        session_->overlay = DebugOverlay::Create(world);
+        session_->events.emplace(world, *win, session_->overlay.get(), DataDir());
+    }
+    return 0;
+}
+
+bool Application::Frame() {
+    Session& s = *session_;
+    if (QuitSignalled() || (options_.frames >= 0 && s.frame >= options_.frames)) return false;
+    ++s.frame;
+    const auto frameStart = std::chrono::steady_clock::now();
+    float dt = options_.fixedDt;
+    if (dt <= 0) {
+        dt = std::min(std::chrono::duration<float>(frameStart - s.last).count(), 0.1f);
+        s.last = frameStart;
+    }
+    if (s.events && !s.events->Pump()) return false;
+    if (s.window) s.world.Get<Renderer>().SetScreenSize(s.window->Width(), s.window->Height());
+    for (const ScriptEvent& event : s.script.Due(Time::Now())) {
+        switch (event.kind) {
+            case ScriptEvent::Kind::Pause: s.world.SendApplicationPause(event.paused); break;
+            case ScriptEvent::Kind::Dump: s.snapshots.push_back(Snapshots::Take(event.label)); break;
+            case ScriptEvent::Kind::Quit: return false;
+            default: s.missedEvents += !s.script.Dispatch(s.world, event); break;
         }
     }
-    world.SendApplicationQuit();
+    s.world.Step(dt);
+    if (s.window) {
+        s.window->Present();
+#ifndef __EMSCRIPTEN__
+        if (options_.fixedDt <= 0) Pace(frameStart);
+#endif
+    }
+    return true;
+}
+
+int Application::Finish() {
+    Session& s = *session_;
+    s.world.SendApplicationQuit();
     int exitCode = 0;
-    if (!options_.screenshot.empty() && !renderer.SaveScreenshot(options_.screenshot)) exitCode = 1;
-    if (missedEvents > 0) {
-        Log::Error("SCRIPT: " + std::to_string(missedEvents) + " event(s) of " + options_.script +
+    if (!options_.screenshot.empty() && !s.world.Get<Renderer>().SaveScreenshot(options_.screenshot)) exitCode = 1;
+    if (s.missedEvents > 0) {
+        Log::Error("SCRIPT: " + std::to_string(s.missedEvents) + " event(s) of " + options_.script +
                    " could not be played (see above)");
         exitCode = 1;
     }
     if (!options_.dump.empty()) {
-        nlohmann::json dump = {{"final", Snapshots::Take("final")}, {"snapshots", std::move(snapshots)}};
+        nlohmann::json dump = {{"final", Snapshots::Take("final")}, {"snapshots", std::move(s.snapshots)}};
         if (!WriteJson(options_.dump, dump)) exitCode = 1;
     }
+    session_.reset();
+    SDL_Quit();
     return exitCode;
 }
 
@@ -278,7 +326,34 @@ bool UseContentFolder(const std::string& dir) {
     return false;
 }
 
-int CheckContent() {
+#ifdef __EMSCRIPTEN__
+Application*& Application::LiveApplication() {
+    static Application* live = nullptr;
+    return live;
+}
+
+void Application::BrowserTick() {
+    // A window steps one frame per display frame. A headless run (a bot, a recorded script)
+    // steps as many as fit in a slice of the tick, so that it is not held to the display's rate.
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        if (!Frame()) {
+            emscripten_cancel_main_loop();
+            const int code = Finish();
+            EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+            return;
+        }
+    } while (!session_->window && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(25));
+}
+
+void Application::SetPageHidden(bool hidden) {
+    if (session_ && session_->events) session_->events->SetPaused(hidden);
+    else if (session_) session_->world.SendApplicationPause(hidden);
+}
+#endif
+
+int CheckContent(const std::filesystem::path& dir) {
+    if (!dir.empty()) Templates::SetContentRoot(dir);
     const std::filesystem::path root = Templates::ContentRoot();
     std::error_code ec;
     int files = 0, bad = 0;
@@ -299,3 +374,18 @@ int CheckContent() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// What the page calls: the state as the dump has it (for its tests), and its visibility. A phone
+// browser may end a hidden page without another frame, so hiding pauses (and saves) at once.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* gw_state() {
+    static std::string text;
+    text = engine::Snapshots::Take("state").dump();
+    return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void gw_page_hidden(int hidden) {
+    if (engine::Application* app = engine::Application::LiveApplication()) app->SetPageHidden(hidden != 0);
+}
+}
+#endif

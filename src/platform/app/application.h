@@ -6,13 +6,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "platform/app/options.h"
 
 namespace engine {
 
-class InputScript;
-class Window;
 class World;
 
 /// The folder of prefs.db and analytics.jsonl for this run.
@@ -20,18 +19,38 @@ const std::filesystem::path& DataDirectory();
 
 class Application {
 public:
-    explicit Application(Options options) : options_(std::move(options)) {}
-    /// Runs the game; the process exit code.
+    explicit Application(Options options);
+    Application(Application&&) noexcept;
+    ~Application();
+    /// Runs the game; the process exit code. In the browser it starts the game and returns 0 at
+    /// once: the page then calls every frame, and the application lives as long as the page.
     int Run();
     /// Called once the main scene is in the world, before the first frame (the game adds its
     /// automation there, such as the --autoplay bot).
     void OnSceneLoaded(std::function<void(World&)> hook) { sceneLoaded_ = std::move(hook); }
 
+#ifdef __EMSCRIPTEN__
+    /// The application the browser runs, once `Run` has started it.
+    static Application*& LiveApplication();
+    /// The page went out of sight (or came back): pauses or resumes the game.
+    void SetPageHidden(bool hidden);
+#endif
+
 private:
-    int RunWorld(World& world, Window* window, InputScript& script);
+    struct Session;
+    /// Opens the store, the window and the scene; an exit code when the run cannot start.
+    int Start();
+    /// One frame; false once the run is over (quit, the script's end, --frames reached).
+    bool Frame();
+    /// Sends the application quit, writes the screenshot and the dump; the exit code.
+    int Finish();
+#ifdef __EMSCRIPTEN__
+    void BrowserTick();
+#endif
 
     Options options_;
     std::function<void(World&)> sceneLoaded_;
+    std::unique_ptr<Session> session_;
 };
 
 /// Where the F12 screenshot taken at `now` goes in `dir`: screenshot-<unix time>.png, with -2,

@@ -3,7 +3,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// The browser's OpenAL takes float samples too but ships no extension header.
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#endif
 
 #include <algorithm>
 #include <cassert>

@@ -64,6 +64,7 @@ private:
 
 /// Suspends the sequence for `seconds` of game time (at least until the next frame).
 struct Wait {
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept;

@@ -1,5 +1,6 @@
 #include "platform/math/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtx/euler_angles.hpp>

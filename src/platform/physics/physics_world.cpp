@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -37,7 +38,9 @@ struct ShapeKey {
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
     Axis axis = Axis::Y;
     std::array<float, 3> size{};  // box: half extents; sphere: radius; capsule: radius, cylinder length
-    auto operator<=>(const ShapeKey&) const = default;
+    auto Tied() const { return std::tie(kind, axis, size); }
+    bool operator<(const ShapeKey& o) const { return Tied() < o.Tied(); }
+    bool operator==(const ShapeKey& o) const { return Tied() == o.Tied(); }
 };
 
 // One enabled collider in Bullet. Bullet's user index holds the body's slot in the table.

@@ -1,6 +1,9 @@
 #include "platform/prefs/preference_store.h"
 
 #include <sqlite3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cassert>
 #include <cfloat>
@@ -431,6 +434,10 @@ bool PreferenceStore::Flush() {
     if (disk_ && !disk_->Write(entries_, deleteAllPending_)) return false;
     for (auto& entry : entries_) entry.second.dirty = false;
     anyDirty_ = deleteAllPending_ = false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory; the page copies it on to IndexedDB.
+    if (disk_) EM_ASM({ if (Module.persistSaves) Module.persistSaves(); });
+#endif
     return true;
 }
 

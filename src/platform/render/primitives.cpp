@@ -68,7 +68,8 @@ constexpr Vector3 kFaces[6][3] = {
 
 MeshData Box() {
     Builder b;
-    for (const auto& [n, u, v] : kFaces) {
+    for (const auto& face : kFaces) {
+        const Vector3 n = face[0], u = face[1], v = face[2];  // named copies: lambdas capture them
         b.Grid(1, 1, [&](int i, int j) { return PN{0.5f * (n + (i * 2.0f - 1) * u + (j * 2.0f - 1) * v), n}; });
     }
     return std::move(b.data);
@@ -84,7 +85,8 @@ MeshData RoundedBox(float radius) {
     for (int j = 0; j <= kArc; ++j) coords.push_back(h + r * std::sin(0.5f * kPi * j / kArc));
     const int cells = static_cast<int>(coords.size()) - 1;
     Builder b;
-    for (const auto& [n, u, v] : kFaces) {
+    for (const auto& face : kFaces) {
+        const Vector3 n = face[0], u = face[1], v = face[2];
         b.Grid(cells, cells, [&](int i, int j) {
             const Vector3 p = 0.5f * n + coords[i] * u + coords[j] * v;
             const Vector3 inner = glm::clamp(p, Vector3(-h), Vector3(h));
