@@ -352,8 +352,7 @@ void Application::SetPageHidden(bool hidden) {
 }
 #endif
 
-int CheckContent(const std::filesystem::path& dir) {
-    if (!dir.empty()) Templates::SetContentRoot(dir);
+int CheckContent() {
     const std::filesystem::path root = Templates::ContentRoot();
     std::error_code ec;
     int files = 0, bad = 0;

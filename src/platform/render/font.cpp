@@ -32,7 +32,9 @@ const char* const kKnownFiles[] = {
     "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
 };
+#if GW_HAS_FONTCONFIG
 const char* const kFamilies[] = {"League Spartan:bold", "Comfortaa:bold", "DejaVu Sans:bold"};
+#endif
 
 std::vector<char32_t> Charset() {
     std::vector<char32_t> set;
