@@ -14,7 +14,7 @@ void GameSoundsData::Describe(engine::Fields& f) {
 }
 
 void GlobalSpeaker::Describe(engine::Fields& f) {
-    f.Add("music", music).Add("sounds", sounds).Add("ballSounds", ballSounds).Add("ui", ui);
+    f.Require("music", music).Require("sounds", sounds).Add("ballSounds", ballSounds).Require("ui", ui);
     f.Add("soundDistCurve", soundDistCurve).Add("soundsData", soundsData);
 }
 
@@ -50,15 +50,20 @@ void GlobalSpeaker::UIPlayOneShot(const engine::ClipPtr& audioClip) { UIPlayOneS
 
 void GlobalSpeaker::UIPlayOneShot(const engine::ClipPtr& audioClip, float volume) { OneShot(ui, "ui", audioClip, volume); }
 
+engine::AudioSource* GlobalSpeaker::Music() { return Source(music, "music"); }
+
+engine::AudioSource* GlobalSpeaker::Source(const engine::Ref<engine::AudioSource>& source, const char* name) {
+    if (source) return source.Get();
+    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) == reportedMissing_.end()) {
+        reportedMissing_.emplace_back(name);
+        engine::Log::Error("GlobalSpeaker '" + gameObject().Path() + "' has no '" + name + "' source; its sounds are silent");
+    }
+    return nullptr;
+}
+
 void GlobalSpeaker::OneShot(const engine::Ref<engine::AudioSource>& source, const char* name,
                             const engine::ClipPtr& clip, float volume) {
-    if (source) {
-        source->PlayOneShot(clip, volume);
-        return;
-    }
-    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) != reportedMissing_.end()) return;
-    reportedMissing_.emplace_back(name);
-    engine::Log::Error("GlobalSpeaker '" + gameObject().Path() + "' has no '" + name + "' source; its sounds are silent");
+    if (engine::AudioSource* playing = Source(source, name)) playing->PlayOneShot(clip, volume);
 }
 
 }  // namespace AppAudio

@@ -53,9 +53,12 @@ class GlobalSpeaker : public Singleton<GlobalSpeaker> {
     void UIPlayOneShot(const engine::ClipPtr& audioClip);
     /// A one-shot on `ui` at `volume` (0..1) times the source's volume.
     void UIPlayOneShot(const engine::ClipPtr& audioClip, float volume);
+    /// The music source, or null (with one error line for the run) when the scene set none.
+    engine::AudioSource* Music();
 
 private:
     // A source left unset in the scene plays nothing; one error line names it.
+    engine::AudioSource* Source(const engine::Ref<engine::AudioSource>& source, const char* name);
     void OneShot(const engine::Ref<engine::AudioSource>& source, const char* name,
                  const engine::ClipPtr& clip, float volume);
 

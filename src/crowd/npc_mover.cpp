@@ -62,6 +62,11 @@ void NPCMover::Start() {
     missing.Note(static_cast<bool>(_parachute), "_parachute");
     if (!missing.Empty())
         Log::Error("NPCMover '" + gameObject().Path() + "' lacks " + missing.Text());
+    if (_state == NPCState::Walk && _points.empty()) {
+        // Walk points are found on the ground around the start, never written in content.
+        Log::Warning("NPCMover '" + gameObject().Path() + "' starts in Walk without walk points; it looks for them first");
+        _state = NPCState::Idle;
+    }
 }
 
 void NPCMover::Update() {

@@ -8,8 +8,11 @@ namespace GameInput {
 GW_REGISTER_COMPONENT(UIJoystick);
 
 void UIJoystick::Describe(engine::Fields& f) {
-    f.Add("baseImage", baseImage).Add("knobImage", knobImage);
+    f.Require("baseImage", baseImage).Require("knobImage", knobImage);
 }
+
+// Without its pictures the joystick has nothing to show: it never listens to the pattern.
+void UIJoystick::Awake() { _complete = !engine::ReportMissingRequired(*this, "no joystick is shown"); }
 
 // Trying again before the first frame covers a manager that registers after this is enabled.
 void UIJoystick::Start() {
@@ -32,7 +35,7 @@ void UIJoystick::OnDisable() {
 
 void UIJoystick::Init() {
     InputManager* manager = InputManager::Local();
-    if (_init || !manager || !manager->joystick) return;
+    if (_init || !_complete || !manager || !manager->joystick) return;
     engine::RectTransform* base = baseImage->Rect();
     _maxDistance = base ? base->Size().x / 3 : 0;
     _init = true;

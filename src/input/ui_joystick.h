@@ -16,6 +16,7 @@ class UIJoystick : public engine::Component {
     engine::Ref<engine::Image> knobImage;
 
     void Describe(engine::Fields& f) override;
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -31,6 +32,7 @@ class UIJoystick : public engine::Component {
     void Init();
 
     bool _init = false;
+    bool _complete = false;  // both pictures are set
     float _maxDistance = 0;  // canvas units
 };
 

@@ -16,12 +16,16 @@ namespace Tween = engine::Tween;
 void VirtualHand::Describe(engine::Fields& f) {
     f.Add("staticSpeed", staticSpeed)
         .Add("clickSpeed", clickSpeed)
-        .Add("hand", hand)
-        .Add("main", main);
+        .Require("hand", hand)
+        .Require("main", main);
     f.Add("handSprite", handSprite);
 }
 
 void VirtualHand::Start() {
+    if (engine::ReportMissingRequired(*this, "no pointer hand is shown")) {
+        SetEnabled(false);
+        return;
+    }
     handSpeed = staticSpeed;
     saveLocalPos = main->transform.LocalPosition();
 }

@@ -6,6 +6,7 @@
 #include "level/room_behav.h"
 #include "level/room_manager.h"
 #include "platform/core/log.h"
+#include "tree/tree_controller.h"
 #include "ui/ui_manager.h"
 
 GW_REGISTER_COMPONENT(GameManager);
@@ -13,7 +14,7 @@ GW_REGISTER_COMPONENT(GameManager);
 using AppData::PlayerData;
 
 void GameManager::Describe(engine::Fields& f) {
-    f.Add("cam", cam).Add("roomManager", roomManager).Add("playerTreePrefab", playerTreePrefab);
+    f.Add("cam", cam).Require("roomManager", roomManager).Require("playerTreePrefab", playerTreePrefab);
     f.Add("menuMusic", menuMusic).Add("gamePlayMusic", gamePlayMusic);
 }
 
@@ -30,15 +31,24 @@ void GameManager::Start() {
     Init();
 }
 
+void GameManager::CheckContent(engine::ContentCheck& check) const {
+    if (playerTreePrefab && !playerTreePrefab->Root().Has(TreeController::kTypeName))
+        check.Problem("playerTreePrefab", "\"" + playerTreePrefab.name + "\" has no TreeController at its root");
+}
+
 void GameManager::Init() {
     GameUI::UIManager::Instance().SetActivMenu(true);
-    roomManager->LoadRoom(PlayerData::Instance().Lvl());
+    if (roomManager) roomManager->LoadRoom(PlayerData::Instance().Lvl());
 }
 
 // A second tap on start must not start the level again: that would add FinishLevel to OnFinish
 // twice and send its completion event twice.
 void GameManager::StartLevel() {
-    RoomBehav* room = roomManager->CurentRoom();
+    RoomBehav* room = roomManager ? roomManager->CurentRoom() : nullptr;
+    if (!room) {
+        engine::Log::Error("GameManager on '" + gameObject().Path() + "' has no room loaded; the level cannot start");
+        return;
+    }
     if (room->inGame || room->Finished()) return;
     StartMusicGamePLay();
     room->StartLevel();
@@ -63,8 +73,8 @@ void GameManager::StartMusicGamePLay() { SwitchMusic(gamePlayMusic); }
 
 // Music that is already right keeps playing without a restart.
 void GameManager::SwitchMusic(const engine::Asset<engine::AudioClip>& wanted) {
-    engine::AudioSource& music = *AppAudio::GlobalSpeaker::Instance().music;
-    if (music.clip.ptr == wanted.ptr) return;
-    music.clip = wanted;
-    music.Play();
+    engine::AudioSource* music = AppAudio::GlobalSpeaker::Instance().Music();
+    if (!music || music->clip.ptr == wanted.ptr) return;
+    music->clip = wanted;
+    music->Play();
 }

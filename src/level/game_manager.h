@@ -23,6 +23,8 @@ class GameManager : public Singleton<GameManager> {
     engine::Asset<engine::AudioClip> gamePlayMusic;
 
     void Describe(engine::Fields& f) override;
+    /// The tree template carries a TreeController.
+    void CheckContent(engine::ContentCheck& check) const;
     void Start() override;
 
     /// Shows the menu and loads the room of the saved level.

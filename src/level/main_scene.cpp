@@ -19,7 +19,7 @@ int RoomCount() {
     for (const auto& node : scene.value->Root().children) {
         for (const auto& entry : node.components) {
             if (entry.type->name == "RoomManager")
-                return static_cast<int>(entry.layers.front().fields.value("rooms", engine::Json::array()).size());
+                return static_cast<int>(entry.layers.front().fields->value("rooms", engine::Json::array()).size());
         }
     }
     return 0;

@@ -34,6 +34,9 @@ class RoomBehav : public engine::Component {
     int coinsEarned = 0;
 
     void Describe(engine::Fields& f) override;
+    /// A border above 0, a path of two distinct points and two cameras.
+    void CheckContent(engine::ContentCheck& check) const;
+    void Awake() override;
 
     int Score() const { return _score; }
     /// Stores the score and shows it on the gameplay panel.
@@ -54,6 +57,10 @@ class RoomBehav : public engine::Component {
     bool Finished() const { return _finished; }
 
 private:
+    void SpawnTree();
+    /// Points `toggle`'s camera at the tree (following its body, looking at `lookAt`).
+    void AimCamera(const engine::Ref<CameraToggle>& toggle, const engine::Ref<engine::SceneObject>& lookAt);
+
     std::vector<engine::Ref<Prop>> _props;
     bool _finished = false;
     int _score = 0;

@@ -4,22 +4,45 @@
 
 #include "level/game_manager.h"
 #include "level/room_behav.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 
 GW_REGISTER_COMPONENT(RoomManager);
 
-void RoomManager::Describe(engine::Fields& f) { f.Add("rooms", rooms); }
+void RoomManager::Describe(engine::Fields& f) { f.Require("rooms", rooms); }
+
+void RoomManager::CheckContent(engine::ContentCheck& check) const {
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        if (rooms[i] && !rooms[i]->Root().Has(RoomBehav::kTypeName))
+            check.Problem("rooms", "item " + std::to_string(i) + ": \"" + rooms[i].name + "\" has no RoomBehav at its root");
+    }
+}
 
 void RoomManager::LoadRoom(int index) {
     assert(index >= 0 && "a level index is never negative");
     if (_curentRoom) world().Destroy(_curentRoom->gameObject());
+    _curentRoom = {};
     GameManager::Instance().StartMusicMenu();
     // Past the last room every level plays a random one, chosen anew at each load.
     const int count = static_cast<int>(rooms.size());
+    if (count == 0) {
+        engine::Log::Error("RoomManager on '" + gameObject().Path() + "' has no rooms; no level is loaded");
+        return;
+    }
     if (index >= count) index = engine::Random::Range(0, count);
-    engine::SceneObject& room = engine::Instantiate(world(), *rooms[static_cast<std::size_t>(index)]);
-    _curentRoom = room.GetComponent<RoomBehav>();
+    const engine::Asset<const engine::Template>& chosen = rooms[static_cast<std::size_t>(index)];
+    if (!chosen) {
+        engine::Log::Error("RoomManager on '" + gameObject().Path() + "': room " + std::to_string(index) + " names no template; no level is loaded");
+        return;
+    }
+    engine::SceneObject& room = engine::Instantiate(world(), *chosen);
     _curentRoomIndex = index;
+    _curentRoom = room.GetComponent<RoomBehav>();
+    if (!_curentRoom) {
+        engine::Log::Error("Room \"" + chosen.name + "\" has no RoomBehav at its root; it is not played");
+        world().Destroy(room);
+        return;
+    }
     _curentRoom->InitRoom();
     if (!OnLoadRoom.Empty()) OnLoadRoom.Invoke();
 }

@@ -21,6 +21,8 @@ class RoomManager : public engine::Component {
     std::vector<engine::Asset<const engine::Template>> rooms;
 
     void Describe(engine::Fields& f) override;
+    /// Every room template carries a RoomBehav at its root.
+    void CheckContent(engine::ContentCheck& check) const;
 
     RoomBehav* CurentRoom() const { return _curentRoom.Get(); }
     /// Index in `rooms` of the live room; -1 before the first load.

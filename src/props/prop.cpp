@@ -3,12 +3,10 @@
 #include <string>
 
 #include "audio/global_speaker.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/fx/feedback_player.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tween.h"
-#include "props/missing_list.h"
 #include "props/text_up.h"
 #include "tree/tree_controller.h"
 
@@ -17,7 +15,9 @@ using namespace engine;
 GW_REGISTER_COMPONENT(Prop);
 
 void Prop::Destroy(TreeController& parent) {
-    ReportMissingParts();
+    // A prop's references are content data: one line names every gap, and the swallow goes on
+    // without the missing parts.
+    ReportMissingRequired(*this, "it is swallowed without them");
     gameObject().SetParent(parent.endModel.Get(), true);
     activ = false;
     if (coll) coll->SetEnabled(false);
@@ -30,9 +30,9 @@ void Prop::Destroy(TreeController& parent) {
 
 void Prop::Describe(Fields& f) {
     Component::Describe(f);
-    f.Add("feedbacksDestroy", feedbacksDestroy).Add("model", model).Add("coll", coll);
-    f.Add("destroySounds", destroySounds).Add("inBottleSize", inBottleSize).Add("activ", activ);
-    f.Add("_score", _score).Add("_textUp", _textUp).Add("_color", _color);
+    f.Require("feedbacksDestroy", feedbacksDestroy).Require("model", model).Require("coll", coll);
+    f.Require("destroySounds", destroySounds).Add("inBottleSize", inBottleSize).Add("activ", activ);
+    f.Add("_score", _score).Require("_textUp", _textUp).Add("_color", _color);
 }
 
 // The prop swings 8 units out in front of the mouth while it tips over and spins, is pulled in
@@ -64,17 +64,7 @@ void Prop::PlayDestroySound() {
     AppAudio::GlobalSpeaker::Instance().PlayOneShot(destroySounds[i].ptr);
 }
 
-// A prop's references are content data; one line names every gap, and the swallow goes on
-// without the missing parts.
-void Prop::ReportMissingParts() const {
-    MissingList missing;
-    missing.Note(static_cast<bool>(feedbacksDestroy), "feedbacksDestroy");
-    missing.Note(static_cast<bool>(model), "model");
-    missing.Note(static_cast<bool>(coll), "coll");
-    missing.Note(!destroySounds.empty(), "destroySounds");
-    missing.Note(static_cast<bool>(_textUp), "_textUp");
-    if (!missing.Empty()) {
-        Log::Error("Prop '" + gameObject().Path() + "' lacks " + missing.Text() +
-                   "; it is swallowed without them");
-    }
+void Prop::CheckContent(ContentCheck& check) const {
+    if (_score <= 0) check.Problem("_score", "a prop is worth more than 0 points, got " + std::to_string(_score));
 }
+

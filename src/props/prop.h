@@ -56,9 +56,10 @@ class Prop : public engine::Component {
     void SetColor(engine::Color value) { _color = value; }
 
     void Describe(engine::Fields& f) override;
+    /// A prop is worth points.
+    void CheckContent(engine::ContentCheck& check) const;
 
   private:
     void StartSwallowTweens(TreeController& parent);
     void PlayDestroySound();
-    void ReportMissingParts() const;
 };

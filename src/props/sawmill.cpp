@@ -80,16 +80,16 @@ void Sawmill::Update() {
 
 void Sawmill::Describe(Fields& f) {
     Component::Describe(f);
-    f.Add("_complete", _complete).Add("connectPoint", connectPoint).Add("rotateBase", rotateBase);
-    f.Add("tornadoParticle", tornadoParticle).Add("vacuum", vacuum).Add("whoshSound", whoshSound);
-    f.Add("cam", cam)
-        .Add("camTarget", camTarget)
-        .Add("camFolower", camFolower)
+    f.Add("_complete", _complete).Require("connectPoint", connectPoint).Require("rotateBase", rotateBase);
+    f.Require("tornadoParticle", tornadoParticle).Add("vacuum", vacuum).Add("whoshSound", whoshSound);
+    f.Require("cam", cam)
+        .Require("camTarget", camTarget)
+        .Require("camFolower", camFolower)
         .Add("offset", offset);
     f.Add("_countInRow", _countInRow)
         .Add("_currentCountInRow", _currentCountInRow)
         .Add("_row", _row);
-    f.Add("_rotator", _rotator).Add("bottleUp", bottleUp).Add("_bottle", _bottle);
+    f.Add("_rotator", _rotator).Require("bottleUp", bottleUp).Add("_bottle", _bottle);
 }
 
 // The prop that triggers the change stands at the old row's height and counts as the new row's
@@ -119,15 +119,10 @@ void Sawmill::SlowSpin() {
 
 // The station is content; a gap is one error line, and the station then stays idle while the
 // level still finishes around it.
-bool Sawmill::ReadyToCouple(const TreeController& tree) const {
+bool Sawmill::ReadyToCouple(const TreeController& tree) {
     MissingList missing;
-    missing.Note(static_cast<bool>(connectPoint), "connectPoint");
-    missing.Note(static_cast<bool>(rotateBase), "rotateBase");
-    missing.Note(static_cast<bool>(tornadoParticle), "tornadoParticle");
-    missing.Note(static_cast<bool>(cam), "cam");
-    missing.Note(static_cast<bool>(camTarget), "camTarget");
-    missing.Note(static_cast<bool>(camFolower), "camFolower");
-    missing.Note(static_cast<bool>(bottleUp), "bottleUp");
+    const std::string own = MissingRequired(*this);
+    missing.Note(own.empty(), own.c_str());
     missing.Note(static_cast<bool>(tree.follower), "the tree's follower");
     missing.Note(tree.endModel && tree.moveModel, "the tree's endModel and moveModel");
     if (missing.Empty()) return true;

@@ -70,7 +70,7 @@ class Sawmill : public engine::Component {
     void Describe(engine::Fields& f) override;
 
   private:
-    [[nodiscard]] bool ReadyToCouple(const TreeController& tree) const;
+    [[nodiscard]] bool ReadyToCouple(const TreeController& tree);
     void ChangeRow();
     void LiftBottleUp();
     void SlowSpin();

@@ -203,7 +203,9 @@ void TreeController::Vacuum() {
     const std::vector<Collider*> found =
         world().Get<PhysicsWorld>().OverlapBox(centre, _vacuumZoneSize, head.Rotation(), _vacuumLayer);
     for (Collider* collider : found) {
-        if (Prop* prop = collider->gameObject().GetComponent<Prop>()) {
+        // A prop whose template names no collider keeps its own one on after the swallow.
+        Prop* prop = collider->gameObject().GetComponent<Prop>();
+        if (prop && prop->activ) {
             prop->Destroy(*this);
             Whosh(*prop);
         }

@@ -31,17 +31,27 @@ std::string FormatWhole(double value) {
 
 void UIFinish::Describe(engine::Fields& f) {
     UIPanel::Describe(f);
-    f.Add("_imageFilled", _imageFilled).Add("_filledText", _filledText).Add("_scoreText", _scoreText);
-    f.Add("_bestScoreText", _bestScoreText).Add("_completeText", _completeText).Add("_completeText2", _completeText2);
+    f.Require("_imageFilled", _imageFilled).Require("_filledText", _filledText).Require("_scoreText", _scoreText);
+    f.Require("_bestScoreText", _bestScoreText).Require("_completeText", _completeText).Require("_completeText2", _completeText2);
     f.Add("_coinsText", _coinsText);
-    f.Add("_nextButton", _nextButton).Add("stars", stars).Add("_starSound", _starSound).Add("_finishSound", _finishSound);
+    f.Require("_nextButton", _nextButton).Require("stars", stars).Add("_starSound", _starSound).Add("_finishSound", _finishSound);
+}
+
+void UIFinish::CheckContent(engine::ContentCheck& check) const {
+    if (stars.size() < kStars)
+        check.Problem("stars", "the finish screen lights " + std::to_string(kStars) + " stars, got " + std::to_string(stars.size()));
 }
 
 void UIFinish::Awake() { RegisterMethod("Next", [this] { Next(); }); }
 
+// A missing star stays dark; without its bar, texts or next button the screen counts nothing.
 void UIFinish::OnEnable() {
-    for (auto& star : stars) star->gameObject().SetActive(false);
-    engine::SceneObject& caption = *_completeText->gameObject().Parent();
+    engine::ReportMissingRequired(*this, "the finish screen shows without them");
+    if (!HasCountingParts()) return;
+    for (auto& star : stars) {
+        if (star) star->gameObject().SetActive(false);
+    }
+    engine::SceneObject& caption = Caption();
     caption.SetActive(false);
     caption.transform.SetLocalScale({0, 0, 0});
     engine::SceneObject& next = _nextButton->gameObject();
@@ -50,18 +60,29 @@ void UIFinish::OnEnable() {
     StartSequence(StartUIFinishAnimate(5));
 }
 
+bool UIFinish::HasCountingParts() const {
+    return _imageFilled && _filledText && _scoreText && _bestScoreText && _completeText && _completeText2 && _nextButton;
+}
+
+engine::SceneObject& UIFinish::Caption() const {
+    engine::SceneObject* parent = _completeText->gameObject().Parent();
+    return parent ? *parent : _completeText->gameObject();
+}
+
 void UIFinish::StartUIFinishAnimate() {}
 
 engine::Sequence UIFinish::StartUIFinishAnimate(float time) {
     const int steps = 50;
     for (int i = 0; i <= steps; ++i) {
-        const RoomBehav& room = *GameManager::Instance().roomManager->CurentRoom();
-        const float share = (static_cast<float>(i) / steps) * room.allProgress;
+        RoomManager* rooms = GameManager::Instance().roomManager.Get();
+        const RoomBehav* room = rooms ? rooms->CurentRoom() : nullptr;
+        if (!room) break;  // the room went away with the screen open: nothing left to count
+        const float share = (static_cast<float>(i) / steps) * room->allProgress;
         _imageFilled->fillAmount = share;
         _filledText->text = FormatWhole(share * 100) + "%";
         engine::Transform& punch = _filledText->transform();
         Tween::LocalScale(punch, {1.2f, 1.2f, 1.2f}, 0.05f, Ease::Smooth).Join().LocalScale(punch, {1, 1, 1}, 0.05f, Ease::Smooth);
-        _scoreText->text = "SCORE: " + FormatWhole((static_cast<float>(i) / steps) * room.Score());
+        _scoreText->text = "SCORE: " + FormatWhole((static_cast<float>(i) / steps) * room->Score());
         _bestScoreText->text = "BEST: " + FormatWhole(PlayerData::Instance().Best());
         if (_coinsText) _coinsText->text = "+" + std::to_string(std::lround((static_cast<float>(i) / steps) * room.coinsEarned));
         if (share >= 0.8f) ActivateStart(2);
@@ -71,7 +92,7 @@ engine::Sequence UIFinish::StartUIFinishAnimate(float time) {
     }
     AppAudio::GlobalSpeaker::Instance().UIPlayOneShot(_finishSound.ptr);
     VibrateManager::Instance().Vibrate(kFinishHaptic);
-    engine::SceneObject& caption = *_completeText->gameObject().Parent();
+    engine::SceneObject& caption = Caption();
     caption.SetActive(true);
     Tween::LocalScale(caption.transform, {1, 1, 1}, 0.5f, Ease::Smooth);
     engine::SceneObject& next = _nextButton->gameObject();
@@ -84,7 +105,9 @@ engine::Sequence UIFinish::StartUIFinishAnimate(float time) {
 }
 
 void UIFinish::ActivateStart(int index) {
-    engine::Image& star = *stars[static_cast<std::size_t>(index)];
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= stars.size() || !stars[at]) return;
+    engine::Image& star = *stars[at];
     if (star.gameObject().ActiveSelf()) return;
     AppAudio::GlobalSpeaker::Instance().UIPlayOneShot(_starSound.ptr);
     VibrateManager::Instance().Vibrate(kStarHaptic);

@@ -18,7 +18,12 @@ class UIFinish : public UIPanel {
 
     std::vector<engine::Ref<engine::Image>> stars;
 
+    /// Lit one by one as the collected share passes 30, 60 and 80 per cent.
+    static constexpr std::size_t kStars = 3;
+
     void Describe(engine::Fields& f) override;
+    /// Three stars at least.
+    void CheckContent(engine::ContentCheck& check) const;
     void Awake() override;
     void OnEnable() override;
     /// The room calls it after opening the panel; the counting already runs from the opening.
@@ -29,6 +34,9 @@ class UIFinish : public UIPanel {
 private:
     engine::Sequence StartUIFinishAnimate(float time);
     void ActivateStart(int index);
+    bool HasCountingParts() const;
+    /// The object that holds both caption texts.
+    engine::SceneObject& Caption() const;
 
     engine::Ref<engine::Image> _imageFilled;
     engine::Ref<engine::ScreenText> _filledText;

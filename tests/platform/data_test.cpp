@@ -179,8 +179,9 @@ TEST_F(DataTest, BrokenFilesFailWholeWithOneClearErrorAndLeaveNothing) {
     Write("templates/self.json", R"({"name": "Self", "children": [{"template": "templates/self.json"}]})");
     Write("templates/a.json", R"({"name": "A", "children": [{"template": "templates/b.json"}]})");
     Write("templates/b.json", R"({"name": "B", "children": [{"template": "templates/a.json"}]})");
+    Write("templates/leaf.json", R"({"name": "Leaf", "components": [{"type": "Test.Gadget"}]})");
     const BadFile cases[] = {
-        {"truncated JSON", R"({"name": "X", "components": [)", "bad.json: [json.exception.parse_error"},
+        {"truncated JSON", R"({"name": "X", "components": [)", "bad.json: /components/0: [json.exception.parse_error"},
         {"wrong kind", R"({"components": [{"type": "Test.Gadget", "fields": {"speed": "fast"}}]})",
          "bad.json: /components/0/fields/speed: expected a number, got string"},
         {"wrong enum", R"({"components": [{"type": "Test.Gadget", "fields": {"mood": "Happy"}}]})",
@@ -201,6 +202,30 @@ TEST_F(DataTest, BrokenFilesFailWholeWithOneClearErrorAndLeaveNothing) {
         {"unknown key", R"({"nmae": "X"})", "/nmae: unknown key"},
         {"bad transform", R"({"transform": {"position": [1, 2]}})", "/transform/position: expected a list of 3 numbers"},
         {"bad override", R"({"template": "templates/a.json", "overrides": [{"path": "Z", "type": "Test.Gadget", "fields": {}}]})", ""},
+        {"override path that is a number", R"({"template": "templates/leaf.json", "overrides": [{"path": 3, "type": "Test.Gadget", "fields": {}}]})",
+         "bad.json: /overrides/0/path: expected a path inside the instance"},
+        {"number beyond a double", R"({"transform": {"position": [0, 1e999, 0]}})",
+         "bad.json: /transform/position/1: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+        {"field beyond a double", R"({"components": [{"type": "Test.Gadget", "fields": {"speed": 1E406}}]})",
+         "bad.json: /components/0/fields/speed: [json.exception.out_of_range.406]"},
+        {"field beyond a float", R"({"components": [{"type": "Test.Gadget", "fields": {"speed": 1e39}}]})",
+         "bad.json: /components/0/fields/speed: expected a number within +-3.4e38"},
+        {"position beyond a float", R"({"transform": {"position": [0, -1e39, 0]}})",
+         "bad.json: /transform/position: item 1: expected a number within +-3.4e38"},
+        {"list item beyond a float", R"({"components": [{"type": "Test.Gadget", "fields": {"points": [{"position": [0, 0, 1e39]}]}}]})",
+         "/components/0/fields/points: item 0: position: item 2: expected a number within"},
+        {"whole number beyond an int", R"({"components": [{"type": "Test.Gadget", "fields": {"count": 4294967296}}]})",
+         "/components/0/fields/count: expected a whole number within -2147483648...2147483647"},
+        {"negative whole number beyond an int", R"({"components": [{"type": "Test.Gadget", "fields": {"numbers": [1, -2147483649]}}]})",
+         "/components/0/fields/numbers: item 1: expected a whole number within"},
+        {"layer number that wraps into range", R"({"layer": 4294967297})", "/layer: expected a layer name or a number from 0 to 31"},
+        {"layer mask beyond 32 bits", R"({"components": [{"type": "Test.Gadget", "fields": {"mask": 4294967296}}]})",
+         "/components/0/fields/mask: expected a list of layer names"},
+        {"enum number that wraps into range", R"({"components": [{"type": "Test.Gadget", "fields": {"mood": 4294967297}}]})",
+         "/components/0/fields/mood: expected one of: Calm, Angry, Sleepy"},
+        {"zero quaternion", R"({"transform": {"rotation": [0, 0, 0, 0]}})", "/transform/rotation: expected Euler angles"},
+        {"syntax error deep in a list", R"({"children": [{"name": "A"}, {"name": "B", "components": [}]})",
+         "bad.json: /children/1/components/0: [json.exception.parse_error"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,6 +236,23 @@ TEST_F(DataTest, BrokenFilesFailWholeWithOneClearErrorAndLeaveNothing) {
         EXPECT_NE(result.errors.front().find(c.error), std::string::npos) << result.errors.front();
         EXPECT_EQ(world.Roots().size(), before);
     }
+}
+
+TEST_F(DataTest, NestingDeeperThanTheLimitIsOneErrorNotAStackOverflow) {
+    for (const char open : {'[', '{'}) {
+        SCOPED_TRACE(open);
+        std::string text;
+        for (int i = 0; i < 100000; ++i) text += open == '[' ? "[" : R"({"a":)";
+        LoadResult result = Templates::Parse(text, "deep.json");
+        EXPECT_FALSE(result);
+        ASSERT_EQ(result.errors.size(), 1u);
+        EXPECT_NE(result.errors.front().find("deep.json: /"), std::string::npos) << result.errors.front();
+        EXPECT_NE(result.errors.front().find("nested deeper than 200"), std::string::npos) << result.errors.front();
+    }
+    std::string justDeepEnough = R"({"components": [{"type": "Test.Gadget", "fields": {"label": "x"}}], "children": )";
+    for (int i = 0; i < 190; ++i) justDeepEnough += "[";
+    EXPECT_NE(Templates::Parse(justDeepEnough, "ok.json").errors.front().find("ok.json: /children"), std::string::npos)
+        << "below the limit the text is read on to its real fault";
 }
 
 TEST_F(DataTest, ConfineKeepsPathsInsideContent) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ctime>
 #include <map>
+#include <set>
 #include <optional>
 #include <variant>
 
@@ -27,6 +28,8 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/data/content_check.h"
+#include "platform/data/json_text.h"
 #include "platform/data/template.h"
 #include "platform/prefs/preference_store.h"
 
@@ -66,7 +69,7 @@ nlohmann::json PrefsSection() {
 
 bool WriteJson(const std::string& path, const nlohmann::json& value) {
     std::ofstream out(path);
-    out << value.dump(2) << "\n";
+    out << JsonText(value, 2) << "\n";
     if (!out) Log::Error("DUMP: cannot write " + path);
     return static_cast<bool>(out);
 }
@@ -326,6 +329,31 @@ bool UseContentFolder(const std::string& dir) {
     return false;
 }
 
+namespace {
+
+// Every .json file in `dir` and its subfolders (symlinked folders are not entered), as
+// content-relative paths; an entry or folder that cannot be read adds one line to `errors`.
+void ListContentFiles(const std::filesystem::path& root, const std::filesystem::path& dir,
+                      std::vector<std::string>& files, std::vector<std::string>& errors) {
+    namespace fs = std::filesystem;
+    const auto name = [&](const fs::path& p) { return fs::relative(p, root).generic_string(); };
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& path = it->path();
+        std::error_code kind;
+        if (it->is_symlink(kind) ? false : it->is_directory(kind)) {
+            ListContentFiles(root, path, files, errors);
+        } else if (path.extension() == ".json") {
+            if (it->is_regular_file(kind)) files.push_back(name(path));
+            else errors.push_back(name(path) + ": " + (kind ? "cannot be read (" + kind.message() + ")" : "is not a file"));
+        }
+    }
+    if (ec) errors.push_back((dir == root ? "." : name(dir)) + "/: the folder cannot be read (" + ec.message() + ")");
+}
+
+}  // namespace
+
 #ifdef __EMSCRIPTEN__
 Application*& Application::LiveApplication() {
     static Application* live = nullptr;
@@ -354,21 +382,25 @@ void Application::SetPageHidden(bool hidden) {
 
 int CheckContent() {
     const std::filesystem::path root = Templates::ContentRoot();
-    std::error_code ec;
-    int files = 0, bad = 0;
-    std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") paths.push_back(entry.path());
-    }
-    std::sort(paths.begin(), paths.end());
-    for (const auto& path : paths) {
-        ++files;
-        LoadResult result = Templates::Load(std::filesystem::relative(path, root).generic_string());
-        if (result) continue;
+    std::vector<std::string> files, errors;
+    ListContentFiles(root, root, files, errors);
+    std::sort(files.begin(), files.end());
+    const std::string mainScene = Options{}.scene;
+    if (std::find(files.begin(), files.end(), mainScene) == files.end())
+        errors.push_back(mainScene + ": missing: the game starts with this scene");
+    int bad = static_cast<int>(errors.size());
+    // A template nested in several files reports its shortfalls once.
+    std::set<std::string> reported;
+    for (const std::string& file : files) {
+        LoadResult result = Templates::Load(file);
+        std::vector<std::string> lines = result ? CheckNeeds(*result.value) : result.errors;
+        std::erase_if(lines, [&](const std::string& line) { return !reported.insert(line).second; });
+        if (lines.empty()) continue;
         ++bad;
-        for (const std::string& e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        errors.insert(errors.end(), lines.begin(), lines.end());
     }
-    std::printf("checked %d content files under %s: %d bad\n", files, root.string().c_str(), bad);
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    std::printf("checked %zu content files under %s: %d bad\n", files.size(), root.string().c_str(), bad);
     return bad ? 1 : 0;
 }
 

@@ -1,13 +1,14 @@
 #include "platform/app/input_script.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/fields.h"
+#include "platform/data/json_text.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key.h"
 #include "platform/ui/ui_system.h"
@@ -15,50 +16,61 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+constexpr int kScriptFingers = 10;  // finger numbers 0 to 9
+constexpr const char* kKinds[] = {"click", "down", "move", "up", "key", "pause", "dump", "quit"};
 
 bool ReadPoint(const Json& in, Vector2& out) {
-    if (!in.is_array() || in.size() != 2 || !in[0].is_number() || !in[1].is_number()) return false;
-    out = {in[0].get<float>(), in[1].get<float>()};
-    return true;
+    if (!in.is_array() || in.size() != 2) return false;
+    return codec::ReadFloat(in[0], out.x).empty() && codec::ReadFloat(in[1], out.y).empty();
+}
+
+bool IsKnownKey(const std::string& key) {
+    return key == "t" || key == "finger" || std::find(std::begin(kKinds), std::end(kKinds), key) != std::end(kKinds);
+}
+
+// What the event's one kind key holds: "" when it is right.
+std::string ReadKind(const std::string& kind, const Json& v, ScriptEvent& e) {
+    if (kind == "click" || kind == "key" || kind == "dump") {
+        if (!v.is_string()) {
+            return kind == "click" ? "\"click\" expects a button name or path"
+                 : kind == "key"   ? "\"key\" expects a key name such as \"Space\""
+                                   : "\"dump\" expects a label";
+        }
+        e.kind = kind == "click" ? ScriptEvent::Kind::Click : kind == "key" ? ScriptEvent::Kind::Key : ScriptEvent::Kind::Dump;
+        (kind == "dump" ? e.label : e.target) = v.get<std::string>();
+    } else if (kind == "down" || kind == "move") {
+        e.kind = kind == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Move;
+        if (!ReadPoint(v, e.position)) return "\"" + kind + "\" expects [x, y] in pixels";
+    } else if (kind == "pause") {
+        if (!v.is_boolean()) return "\"pause\" expects true or false";
+        e.kind = ScriptEvent::Kind::Pause;
+        e.paused = v.get<bool>();
+    } else {
+        if (v != true) return "\"" + kind + "\" expects true";
+        e.kind = kind == "up" ? ScriptEvent::Kind::Up : ScriptEvent::Kind::Quit;
+    }
+    return {};
 }
 
 // One event from its JSON; an empty string on success, else what is wrong.
 std::string ReadEvent(const Json& in, ScriptEvent& e) {
-    if (!in.is_object() || !in.contains("t") || !in["t"].is_number() || in["t"].get<double>() < 0)
+    if (!in.is_object() || !in.contains("t") || !codec::ReadDouble(in["t"], e.t).empty() || e.t < 0)
         return "expected an object with \"t\" (seconds, 0 or more)";
-    e.t = in["t"].get<double>();
-    e.finger = in.value("finger", 0);
-    if (in.contains("click")) {
-        if (!in["click"].is_string()) return "\"click\" expects a button name or path";
-        e.kind = ScriptEvent::Kind::Click;
-        e.target = in["click"].get<std::string>();
-    } else if (in.contains("down")) {
-        e.kind = ScriptEvent::Kind::Down;
-        if (!ReadPoint(in["down"], e.position)) return "\"down\" expects [x, y] in pixels";
-    } else if (in.contains("move")) {
-        e.kind = ScriptEvent::Kind::Move;
-        if (!ReadPoint(in["move"], e.position)) return "\"move\" expects [x, y] in pixels";
-    } else if (in.contains("up")) {
-        e.kind = ScriptEvent::Kind::Up;
-    } else if (in.contains("key")) {
-        if (!in["key"].is_string()) return "\"key\" expects a key name such as \"Space\"";
-        e.kind = ScriptEvent::Kind::Key;
-        e.target = in["key"].get<std::string>();
-    } else if (in.contains("pause")) {
-        if (!in["pause"].is_boolean()) return "\"pause\" expects true or false";
-        e.kind = ScriptEvent::Kind::Pause;
-        e.paused = in["pause"].get<bool>();
-    } else if (in.contains("dump")) {
-        if (!in["dump"].is_string()) return "\"dump\" expects a label";
-        e.kind = ScriptEvent::Kind::Dump;
-        e.label = in["dump"].get<std::string>();
-    } else if (in.contains("quit")) {
-        e.kind = ScriptEvent::Kind::Quit;
-    } else {
-        return "expected one of click, down, move, up, key, pause, dump, quit";
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        if (!IsKnownKey(it.key())) return "unknown key \"" + it.key() + "\" (expected t, finger and one of click, down, move, up, key, pause, dump, quit)";
     }
-    return {};
+    if (in.contains("finger")) {
+        const Json& f = in["finger"];
+        if (!f.is_number_integer() || f.get<std::int64_t>() < 0 || f.get<std::int64_t>() >= kScriptFingers)
+            return "\"finger\" expects a finger number from 0 to " + std::to_string(kScriptFingers - 1);
+        e.finger = f.get<int>();
+    }
+    std::vector<std::string> kinds;
+    for (const char* k : kKinds) {
+        if (in.contains(k)) kinds.emplace_back(k);
+    }
+    if (kinds.size() != 1) return "expected exactly one of click, down, move, up, key, pause, dump, quit";
+    return ReadKind(kinds.front(), in[kinds.front()], e);
 }
 
 }  // namespace
@@ -75,20 +87,27 @@ bool InputScript::Load(const std::string& path) {
 }
 
 bool InputScript::Parse(const std::string& text, const std::string& name) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
-        Log::Error("SCRIPT: " + name + ": expected {\"events\": [...]} in valid JSON");
+    const ParsedJson doc = ParseJson(text, name);
+    if (!doc) {
+        Log::Error("SCRIPT: " + doc.error);
         return false;
     }
+    if (!doc.value.is_object() || !doc.value.contains("events") || !doc.value["events"].is_array()) {
+        Log::Error("SCRIPT: " + name + ": /: expected {\"events\": [...]}");
+        return false;
+    }
+    const Json& list = doc.value["events"];
     std::vector<ScriptEvent> events;
-    for (std::size_t i = 0; i < doc["events"].size(); ++i) {
+    bool ok = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
         ScriptEvent e;
-        if (std::string error = ReadEvent(doc["events"][i], e); !error.empty()) {
+        if (std::string error = ReadEvent(list[i], e); !error.empty()) {
             Log::Error("SCRIPT: " + name + ": /events/" + std::to_string(i) + ": " + error);
-            return false;
+            ok = false;
         }
         events.push_back(std::move(e));
     }
+    if (!ok) return false;
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     events_ = std::move(events);

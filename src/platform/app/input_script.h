@@ -25,7 +25,8 @@ struct ScriptEvent {
 
 class InputScript {
 public:
-    /// Reads a script file; false (with one error line naming the file and event) when bad.
+    /// Reads a script file; false when bad, with one error line per malformed event naming
+    /// the file and the event's index.
     [[nodiscard]] bool Load(const std::string& path);
     /// Parses script text; `name` stands for the file in error lines.
     [[nodiscard]] bool Parse(const std::string& text, const std::string& name);

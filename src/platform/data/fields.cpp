@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
+
+#include "platform/core/log.h"
 
 namespace engine {
 namespace {
@@ -19,6 +23,12 @@ std::map<std::type_index, AssetResolvers::Resolver>& ResolverTable() {
     return table;
 }
 std::string Got(const Json& in) { return std::string(", got ") + in.type_name(); }
+// A whole number that an int holds (unsigned JSON numbers are never negative).
+bool InIntRange(const Json& in) {
+    if (in.is_number_unsigned()) return in.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    const std::int64_t i = in.get<std::int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+}
 }  // namespace
 
 void Layers::SetName(int layer, std::string name) { LayerNames().at(layer) = std::move(name); }
@@ -67,23 +77,66 @@ void FieldWriter::Visit(std::string_view name, const FieldCodec& codec, void* va
     out_[std::string(name)] = codec.write(value, scope_);
 }
 
+namespace {
+// Collects the required fields that a Describe call feeds it.
+class RequiredFields : public Fields {
+public:
+    explicit RequiredFields(bool onlyEmpty) : onlyEmpty_(onlyEmpty) {}
+    void Visit(std::string_view, const FieldCodec&, void*) override {}
+    void Required(std::string_view name, const FieldCodec& codec, void* value) override {
+        if (!onlyEmpty_ || codec.empty(value)) names.emplace_back(name);
+    }
+    std::vector<std::string> names;
+
+private:
+    bool onlyEmpty_;
+};
+}  // namespace
+
+std::string MissingRequired(Component& component) {
+    RequiredFields missing(true);
+    component.Describe(missing);
+    std::string text;
+    for (const std::string& name : missing.names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+bool ReportMissingRequired(Component& component, std::string_view outcome) {
+    const std::string missing = MissingRequired(component);
+    if (missing.empty()) return false;
+    Log::Error(std::string(component.TypeName()) + " on '" + component.gameObject().Path() + "' lacks " + missing +
+               "; " + std::string(outcome));
+    return true;
+}
+
+std::vector<std::string> RequiredFieldNames(Component& component) {
+    RequiredFields all(false);
+    component.Describe(all);
+    return std::move(all.names);
+}
+
 namespace codec {
 
 std::string ReadDouble(const Json& in, double& v) {
     if (!in.is_number()) return "expected a number" + Got(in);
-    v = in.get<double>();
+    const double d = in.get<double>();
+    if (!std::isfinite(d)) return "expected a finite number";
+    v = d;
     return {};
 }
 
 std::string ReadFloat(const Json& in, float& v) {
     double d = 0;
     if (std::string e = ReadDouble(in, d); !e.empty()) return e;
+    if (std::abs(d) > std::numeric_limits<float>::max()) return "expected a number within +-3.4e38, got " + in.dump();
     v = static_cast<float>(d);
     return {};
 }
 
 std::string ReadInt(const Json& in, int& v) {
     if (!in.is_number_integer()) return "expected a whole number" + Got(in);
+    if (!InIntRange(in)) return "expected a whole number within " + std::to_string(std::numeric_limits<int>::min()) +
+                                "..." + std::to_string(std::numeric_limits<int>::max()) + ", got " + in.dump();
     v = in.get<int>();
     return {};
 }
@@ -103,7 +156,12 @@ std::string ReadString(const Json& in, std::string& v) {
 std::string ReadVector(const Json& in, float* v, int n) {
     if (!in.is_array() || static_cast<int>(in.size()) != n || !std::all_of(in.begin(), in.end(), [](const Json& x) { return x.is_number(); }))
         return "expected a list of " + std::to_string(n) + " numbers" + (in.is_array() ? std::string{} : Got(in));
-    for (int i = 0; i < n; ++i) v[i] = in[static_cast<std::size_t>(i)].get<float>();
+    std::array<float, 4> read{};
+    for (int i = 0; i < n; ++i) {
+        if (std::string e = ReadFloat(in[static_cast<std::size_t>(i)], read[static_cast<std::size_t>(i)]); !e.empty())
+            return "item " + std::to_string(i) + ": " + e;
+    }
+    std::copy_n(read.begin(), n, v);
     return {};
 }
 
@@ -114,11 +172,11 @@ std::string ReadQuaternion(const Json& in, Quaternion& q) {
         return {};
     }
     Vector4 xyzw;
-    if (ReadVector(in, &xyzw[0], 4).empty()) {
+    if (ReadVector(in, &xyzw[0], 4).empty() && glm::length(xyzw) > 0) {
         q = glm::normalize(Quaternion(xyzw.w, xyzw.x, xyzw.y, xyzw.z));
         return {};
     }
-    return "expected Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]";
+    return "expected Euler angles [x, y, z] in degrees or a non-zero quaternion [x, y, z, w]";
 }
 
 Json WriteQuaternion(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
@@ -144,7 +202,7 @@ std::string ReadColor(const Json& in, Color& c) {
 Json WriteColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 std::string ReadLayerMask(const Json& in, LayerMask& m) {
-    if (in.is_number_unsigned()) {
+    if (in.is_number_unsigned() && in.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
         m.bits = in.get<std::uint32_t>();
         return {};
     }
@@ -197,7 +255,7 @@ std::string ReadEnum(const Json& in, int& v, const std::string_view* names, std:
                 return {};
             }
         }
-    } else if (in.is_number_integer() && in.get<int>() >= 0 && in.get<std::size_t>() < count) {
+    } else if (in.is_number_integer() && in.get<std::int64_t>() >= 0 && in.get<std::uint64_t>() < count) {
         v = in.get<int>();
         return {};
     }

@@ -7,6 +7,7 @@
 // structs with their own Describe, `Ref<SceneObject>` / `Ref<T>` of a component type (a path
 // inside the same file), and `Asset<T>` (a named, shared asset resolved by its module).
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -104,8 +105,15 @@ public:
     virtual ~Fields() = default;
     template <class T>
     Fields& Add(std::string_view name, T& value);
+    /// `Add` for a reference or asset (or a list of them) that the component cannot do its job
+    /// without: the content checker reports it when a file leaves it empty, and
+    /// `MissingRequired` names it when it is empty in the world.
+    template <class T>
+    Fields& Require(std::string_view name, T& value);
     /// Field names in order, for the inspector.
     virtual void Visit(std::string_view name, const FieldCodec& codec, void* value) = 0;
+    /// Called after `Visit` for a field added with `Require`.
+    virtual void Required(std::string_view /*name*/, const FieldCodec& /*codec*/, void* /*value*/) {}
 };
 
 /// How one field type travels to and from JSON.
@@ -114,6 +122,9 @@ struct FieldCodec {
     // Returns "" on success, else what went wrong (the JSON path is added by the caller).
     std::string (*read)(const Json& in, void* value, RefScope& scope, bool validating);
     Json (*write)(const void* value, RefScope& scope);
+    // True when the value names nothing: an empty reference, asset or text, an empty list or a
+    // list with an empty item.
+    bool (*empty)(const void* value);
 };
 
 template <class T>
@@ -365,13 +376,27 @@ const char* ExpectedText() {
 }
 
 template <class T>
+bool NamesNothing(const T& v) {
+    if constexpr (IsRef<T>::value || IsAsset<T>::value) {
+        return !v;
+    } else if constexpr (IsVector<T>::value) {
+        return v.empty() || std::any_of(v.begin(), v.end(), [](const auto& item) { return NamesNothing(item); });
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return v.empty();
+    } else {
+        return false;
+    }
+}
+
+template <class T>
 const FieldCodec& CodecFor() {
     static const FieldCodec codec{
         ExpectedText<T>(),
         [](const Json& in, void* value, RefScope& scope, bool validating) {
             return ReadValue(in, *static_cast<T*>(value), scope, validating);
         },
-        [](const void* value, RefScope& scope) { return WriteValue(*static_cast<const T*>(value), scope); }};
+        [](const void* value, RefScope& scope) { return WriteValue(*static_cast<const T*>(value), scope); },
+        [](const void* value) { return NamesNothing(*static_cast<const T*>(value)); }};
     return codec;
 }
 
@@ -380,5 +405,23 @@ Fields& Fields::Add(std::string_view name, T& value) {
     Visit(name, CodecFor<T>(), &value);
     return *this;
 }
+
+template <class T>
+Fields& Fields::Require(std::string_view name, T& value) {
+    static_assert(IsRef<T>::value || IsAsset<T>::value || IsVector<T>::value,
+                  "Require is for references, assets and lists of them");
+    Visit(name, CodecFor<T>(), &value);
+    Required(name, CodecFor<T>(), &value);
+    return *this;
+}
+
+/// The names of `component`'s required fields that name nothing now, comma separated; "" when
+/// it has everything it needs.
+std::string MissingRequired(Component& component);
+/// When `component` lacks required fields: logs the error "<Type> on '<path>' lacks a, b;
+/// <outcome>" and returns true.
+bool ReportMissingRequired(Component& component, std::string_view outcome);
+/// The names of the fields that components of this kind require (see `Fields::Require`).
+std::vector<std::string> RequiredFieldNames(Component& component);
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/data/json_text.h"
 
 namespace engine {
 namespace {
@@ -47,24 +50,6 @@ std::string FullPath(std::string_view scope, std::string_view ref) {
     return JoinPath(scope, ref == "." ? std::string_view{} : ref);
 }
 
-const TemplateNode* FindNode(const TemplateNode& root, std::string_view path) {
-    const TemplateNode* at = &root;
-    while (!path.empty()) {
-        const std::size_t slash = path.find('/');
-        const std::string_view head = path.substr(0, slash);
-        auto it = std::find_if(at->children.begin(), at->children.end(),
-                               [&](const TemplateNode& c) { return c.name == head; });
-        if (it == at->children.end()) return nullptr;
-        at = &*it;
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return at;
-}
-
-TemplateNode* FindNode(TemplateNode& root, std::string_view path) {
-    return const_cast<TemplateNode*>(FindNode(static_cast<const TemplateNode&>(root), path));
-}
-
 void Prefix(TemplateNode& node, std::string_view prefix) {
     for (auto& c : node.components) {
         for (auto& layer : c.layers) layer.scope = JoinPath(prefix, layer.scope);
@@ -76,10 +61,9 @@ void Prefix(TemplateNode& node, std::string_view prefix) {
 // each type the node carries.
 class NodeScope : public RefScope {
 public:
-    NodeScope(const TemplateNode& root, std::string scope) : root_(root), scope_(std::move(scope)) {}
+    NodeScope(const TemplateNode& root, std::string scope) : nodes_(root), scope_(std::move(scope)) {}
     std::string Check(std::string_view path, const std::function<bool(const Component&)>* accepts) override {
-        const std::string full = FullPath(scope_, path);
-        const TemplateNode* node = FindNode(root_, full);
+        const TemplateNode* node = nodes_.Find(scope_, path);
         if (!node) return "the path \"" + std::string(path) + "\" names no object in this file";
         if (!accepts) return {};
         for (const auto& entry : node->components) {
@@ -97,7 +81,7 @@ private:
         if (!slot) slot = type.create();
         return *slot;
     }
-    const TemplateNode& root_;
+    NodeIndex nodes_;
     std::string scope_;
     std::map<std::string, std::unique_ptr<Component>> scratch_;
 };
@@ -120,6 +104,36 @@ private:
 };
 
 }  // namespace
+
+bool TemplateNode::Has(std::string_view typeName) const {
+    return std::any_of(components.begin(), components.end(), [&](const ComponentEntry& c) { return c.type->name == typeName; });
+}
+
+const TemplateNode* NodeIndex::Find(std::string_view scope, std::string_view ref) {
+    const std::string full = FullPath(scope, ref);
+    const TemplateNode* at = &root_;
+    for (std::string_view path = full; at && !path.empty();) {
+        const std::size_t slash = path.find('/');
+        at = Child(*at, path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+
+const TemplateNode* NodeIndex::Child(const TemplateNode& node, std::string_view name) {
+    constexpr std::size_t kScanned = 16;  // fewer children are searched in place
+    if (node.children.size() <= kScanned) {
+        auto it = std::find_if(node.children.begin(), node.children.end(),
+                               [&](const TemplateNode& c) { return c.name == name; });
+        return it == node.children.end() ? nullptr : &*it;
+    }
+    auto [table, fresh] = children_.try_emplace(&node);
+    if (fresh) {
+        for (const TemplateNode& child : node.children) table->second.emplace(child.name, &child);
+    }
+    auto it = table->second.find(name);
+    return it == table->second.end() ? nullptr : it->second;
+}
 
 int Template::ObjectCount() const {
     std::function<int(const TemplateNode&)> count = [&](const TemplateNode& n) {
@@ -239,8 +253,13 @@ private:
                 Error(here, "expected {\"path\": ..., \"type\": ..., \"fields\": {...}}");
                 continue;
             }
+            if (o.contains("path") && !o["path"].is_string()) {
+                Error(here + "/path", "expected a path inside the instance (\"Seat\", or \".\" for its root)");
+                continue;
+            }
             const std::string path = o.value("path", ".");
-            TemplateNode* target = FindNode(instance, path == "." ? "" : path);
+            // The index only reads; the node it finds belongs to the instance being built.
+            auto* target = const_cast<TemplateNode*>(NodeIndex(instance).Find("", path));
             if (!target) {
                 Error(here + "/path", "the path \"" + path + "\" names no object in the instance");
                 continue;
@@ -252,12 +271,12 @@ private:
                 Error(here + "/type", "the object \"" + path + "\" has no " + type + " component");
                 continue;
             }
-            entry->layers.push_back({o["fields"], "", file_ + ": " + here + "/fields"});  // refs from this file's root
+            entry->layers.push_back({std::make_shared<const Json>(o["fields"]), "", file_ + ": " + here + "/fields"});  // refs from this file's root
         }
     }
 
     void ParseLayer(const Json& in, const std::string& at, int& layer) {
-        if (in.is_number_integer() && in.get<int>() >= 0 && in.get<int>() < 32) layer = in.get<int>();
+        if (in.is_number_integer() && in.get<std::int64_t>() >= 0 && in.get<std::int64_t>() < 32) layer = in.get<int>();
         else if (in.is_string() && Layers::Find(in.get<std::string>()) >= 0) layer = Layers::Find(in.get<std::string>());
         else Error(at, "expected a layer name or a number from 0 to 31, got " + in.dump());
     }
@@ -306,7 +325,7 @@ private:
             }
             if (c.contains("enabled") && !codec::ReadBool(c["enabled"], entry.enabled).empty())
                 Error(here + "/enabled", "expected true or false");
-            entry.layers.push_back({c.value("fields", Json::object()), "", file_ + ": " + here + "/fields"});
+            entry.layers.push_back({std::make_shared<const Json>(c.value("fields", Json::object())), "", file_ + ": " + here + "/fields"});
             node.components.push_back(std::move(entry));
         }
     }
@@ -318,7 +337,7 @@ private:
                 std::unique_ptr<Component> scratch = entry.type->create();
                 for (const auto& layer : entry.layers) {
                     scope.SetScope(layer.scope);
-                    ReadFields(*scratch, layer.fields, scope, true, layer.origin, errors_);
+                    ReadFields(*scratch, *layer.fields, scope, true, layer.origin, errors_);
                 }
             }
             for (const auto& child : node.children) visit(child);
@@ -397,14 +416,10 @@ LoadResult Templates::Load(std::string_view contentPath) {
 
 LoadResult Templates::Parse(std::string_view text, std::string name) {
     std::vector<std::string> errors;
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return {nullptr, {name + ": " + e.what()}};
-    }
+    ParsedJson doc = ParseJson(text, name);
+    if (!doc) return {nullptr, {doc.error}};
     data::detail::TemplateLoader loader(std::move(name), errors);
-    auto value = loader.Build(doc);
+    auto value = loader.Build(doc.value);
     return {value, std::move(errors)};
 }
 
@@ -440,7 +455,7 @@ struct Clone {
         for (auto& [component, entry] : pending) {
             for (const auto& layer : entry->layers) {
                 scope.SetScope(layer.scope);
-                ReadFields(*component, layer.fields, scope, false, layer.origin, errors);
+                ReadFields(*component, *layer.fields, scope, false, layer.origin, errors);
             }
         }
         // Validated at load; an error here is a bug of the loader, not of the file.

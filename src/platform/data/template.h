@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -30,7 +31,7 @@ class TemplateLoader;
 
 struct TemplateNode {
     struct FieldLayer {
-        Json fields;
+        std::shared_ptr<const Json> fields;  // shared by every copy of a nested template
         std::string scope;   // node path that the layer's references are relative to
         std::string origin;  // "file: /json/path" for error lines
     };
@@ -47,6 +48,26 @@ struct TemplateNode {
     Vector3 scale{1, 1, 1};
     std::vector<ComponentEntry> components;
     std::vector<TemplateNode> children;
+    /// True when the node carries a component of the type called `typeName`.
+    bool Has(std::string_view typeName) const;
+};
+
+/// Finds the nodes of a template tree by path, in time independent of how many siblings a node
+/// has: a node with many children gets a table of their names the first time it is passed. A
+/// later sibling of the same name is hidden, as it is from references. The tree must outlive
+/// the index and stay unchanged.
+class NodeIndex {
+public:
+    explicit NodeIndex(const TemplateNode& root) : root_(root) {}
+    /// The node that reference `ref` ("." or "Head/Mouth"), written relative to the node at
+    /// path `scope`, names; null when none.
+    const TemplateNode* Find(std::string_view scope, std::string_view ref);
+
+private:
+    const TemplateNode* Child(const TemplateNode& node, std::string_view name);
+
+    const TemplateNode& root_;
+    std::unordered_map<const TemplateNode*, std::unordered_map<std::string_view, const TemplateNode*>> children_;
 };
 
 class Template {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/data/json_text.h"
+
 namespace engine {
 namespace {
 
@@ -51,7 +53,7 @@ std::string ValueText(const Json& value) {
             return Joined(value, '{', '}',
                           [](auto it) { return it.key() + ": " + ValueText(it.value()); });
         default:
-            return value.dump();
+            return JsonText(value);
     }
 }
 

@@ -89,6 +89,11 @@ SplineSample Spline::Evaluate(double percent) const {
     return out;
 }
 
+bool Spline::HasDistinctPoints() const {
+    return std::any_of(points_.begin(), points_.end(),
+                       [&](const SplinePoint& p) { return p.position != points_.front().position; });
+}
+
 float Spline::CalculateLength(double from, double to) const {
     if (points_.size() < 2) return 0;
     if (dirty_) Rebuild();

@@ -59,6 +59,8 @@ class Spline : public Component {
     SplineSample Evaluate(double percent) const;
     /// World position at `percent` (clamped to [0, 1]).
     Vector3 EvaluatePosition(double percent) const { return Evaluate(percent).position; }
+    /// True when two of the points lie apart, so that the curve has a length to travel.
+    bool HasDistinctPoints() const;
     /// World units along the curve between two percents (each clamped to [0, 1]).
     float CalculateLength(double from = 0, double to = 1) const;
     /// Changes with every change of a point, for those who cache what they build from the curve.

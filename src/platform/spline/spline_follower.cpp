@@ -26,7 +26,9 @@ void SplineFollower::Advance(float seconds) {
     if (!follow || !spline) return;
     // Percent is the share of arc length, so a distance is a percent step: no search along the curve.
     const float length = spline->CalculateLength();
-    const double travel = length > 0 ? static_cast<double>(followSpeed_) * seconds / length : 0.0;
+    // A curve of no length is travelled end to end at the first step that moves at all.
+    const double step = static_cast<double>(followSpeed_) * seconds;
+    const double travel = length > 0 ? step / length : (step > 0 ? 1.0 : 0.0);
     const bool forward = direction_ == SplineDirection::Forward;
     const double next = percent_ + (forward ? travel : -travel);
     if (forward && next >= 1 && percent_ < 1) return Arrive(1, next - 1, OnEndReached);
