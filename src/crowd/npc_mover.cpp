@@ -48,6 +48,11 @@ void NPCMover::Describe(Fields& f) {
     f.Add("_state", _state);
 }
 
+void NPCMover::CheckContent(ContentCheck& check) const {
+    if (_state != NPCState::Idle)
+        check.Problem("_state", "a townsperson starts Idle and finds its walk points on the ground itself");
+}
+
 // A townsperson whose template lacks a part still walks and runs; the missing part's effect
 // is skipped, and one line names the gaps.
 void NPCMover::Start() {

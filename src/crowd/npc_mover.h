@@ -55,6 +55,8 @@ class NPCMover : public engine::Component {
     float Speed() const { return _speed; }
 
     void Describe(engine::Fields& f) override;
+    /// Content starts a townsperson Idle.
+    void CheckContent(engine::ContentCheck& check) const;
     void Start() override;
     void Update() override;
 

@@ -23,7 +23,8 @@ void AutoPlayer::Describe(engine::Fields& f) {
 void AutoPlayer::Update() {
     if (!Shop()) PressWhenShown("StartButton", startShownFor_);
     PressWhenShown("NextButton", nextShownFor_);
-    RoomBehav* room = GameManager::Instance().roomManager->CurentRoom();
+    RoomManager* rooms = GameManager::Instance().roomManager.Get();
+    RoomBehav* room = rooms ? rooms->CurentRoom() : nullptr;
     if (room && room->inGame && room->tree && room->tree->State() == TreeState::Move) Steer(*room->tree);
 }
 

@@ -156,3 +156,33 @@ TEST_F(PicturesTest, FunctionKeysSwapTheHandsPictureHalfwayThroughAFlip) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string WithoutField(std::string text, const std::string& field) {
+    const std::size_t at = text.find(field);
+    text.erase(at, field.size());
+    return text;
+}
+
+TEST_F(PicturesTest, PicturesWithoutTheirPartsSayWhatTheyLackAndStayOff) {
+    std::string text = WithoutField(WithoutField(kPictures, R"("baseImage": "Pad/Base", )"), R"("main": "Pointer/Main", )");
+    text.replace(text.find("\"Canvas\""), 8, "\"Broken\"");
+    engine::LoadResult broken = engine::Templates::Parse(text, "broken.json");
+    ASSERT_TRUE(broken) << broken.errors.front();
+    engine::Instantiate(world, *broken.value);
+    ExpectProblem("GameInput.UIJoystick on 'Broken/Pad' lacks baseImage; no joystick is shown");
+    ExpectProblem("GameInput.VirtualHand on 'Broken/Pointer' lacks main; no pointer hand is shown");
+    Step();
+    EXPECT_EQ(stick->OnStartInput.Count(), 1) << "only the whole joystick listens";
+    Input().FingerDown(0, {120, 700});
+    Input().MouseMove({300, 600});
+    Step();
+    Input().FingerMove(0, {400, 700});
+    Step();
+    Input().FingerUp(0);
+    Step();
+    EXPECT_GT(Knob().LocalPosition().x, -1) << "the whole joystick still works beside it";
+}
+
+}  // namespace
