@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/data/component_types.h"
+#include "platform/data/content_check.h"
 #include "platform/data/template.h"
 
 using namespace engine;
@@ -69,6 +70,29 @@ void BM_Instantiate300(benchmark::State& state) {
     state.SetLabel("target: at most 2 ms");
 }
 BENCHMARK(BM_Instantiate300)->Unit(benchmark::kMillisecond);
+
+// `count` props side by side under one parent, each referring to a child of its own: how a room
+// of many props is laid out, and what made reference lookups slow when they scanned siblings.
+std::string WideRoomText(int count) {
+    Json props = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "Prop" + std::to_string(i);
+        props.push_back({{"name", name},
+                         {"components", {{{"type", "Bench.Mover"}, {"fields", {{"target", "Props/" + name + "/Model"}}}}}},
+                         {"children", {{{"name", "Model"}}}}});
+    }
+    return Json{{"name", "Room"}, {"children", {{{"name", "Props"}, {"children", props}}}}}.dump();
+}
+
+void BM_ParseAndCheckWideRoom(benchmark::State& state) {
+    const std::string text = WideRoomText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LoadResult room = Templates::Parse(text, "wide.json");
+        benchmark::DoNotOptimize(CheckNeeds(*room.value));
+    }
+    state.SetLabel("props side by side; the content checker's work per room");
+}
+BENCHMARK(BM_ParseAndCheckWideRoom)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
