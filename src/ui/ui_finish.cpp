@@ -84,7 +84,7 @@ engine::Sequence UIFinish::StartUIFinishAnimate(float time) {
         Tween::LocalScale(punch, {1.2f, 1.2f, 1.2f}, 0.05f, Ease::Smooth).Join().LocalScale(punch, {1, 1, 1}, 0.05f, Ease::Smooth);
         _scoreText->text = "SCORE: " + FormatWhole((static_cast<float>(i) / steps) * room->Score());
         _bestScoreText->text = "BEST: " + FormatWhole(PlayerData::Instance().Best());
-        if (_coinsText) _coinsText->text = "+" + std::to_string(std::lround((static_cast<float>(i) / steps) * room.coinsEarned));
+        if (_coinsText) _coinsText->text = "+" + std::to_string(std::lround((static_cast<float>(i) / steps) * room->coinsEarned));
         if (share >= 0.8f) ActivateStart(2);
         else if (share >= 0.6f) ActivateStart(1);
         else if (share >= 0.3f) ActivateStart(0);
