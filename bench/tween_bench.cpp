@@ -2,26 +2,9 @@
 // heap allocation per frame once they run), and squash chains that end and restart.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "allocation_counter.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween.h"
-
-namespace {
-std::size_t allocations = 0;
-}  // namespace
-
-// The replaced operators pair malloc with free on purpose; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -45,9 +28,9 @@ void BM_AdvanceTenThousandTransitions(benchmark::State& state) {
     StartMixedTransitions(world, 10000);
     Tweens& tweens = world.Get<Tweens>();
     tweens.Advance(1 / 60.0f);  // warm up
-    const std::size_t before = allocations;
+    const std::size_t before = bench::allocations;
     for (auto _ : state) tweens.Advance(1 / 60.0f);
-    const double perFrame = static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    const double perFrame = static_cast<double>(bench::allocations - before) / static_cast<double>(state.iterations());
     state.counters["running"] = tweens.Count();
     state.counters["allocs_per_frame"] = perFrame;
 }
@@ -70,9 +53,9 @@ void BM_SquashChainsRestarting(benchmark::State& state) {
                     .LocalScale(*h, {1, 1, 1}, 0.1f, Ease::Smooth);
             }
         }
-        const std::size_t before = allocations;
+        const std::size_t before = bench::allocations;
         tweens.Advance(1 / 60.0f);
-        if (frame > 18) allocated += allocations - before;
+        if (frame > 18) allocated += bench::allocations - before;
     }
     state.counters["allocs_in_advance"] = static_cast<double>(allocated);
 }
