@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/callback.h"
 #include "platform/core/log.h"
@@ -210,6 +213,44 @@ TEST(Transform, ReparentKeepsWorldPlacementOrLocalValues) {
     o.SetParent(&b, false);
     EXPECT_EQ(o.Parent(), &b);
     EXPECT_EQ(world.Roots().size(), 2u);
+}
+
+// The matrix from the local values up the chain, worked out afresh (no cache involved).
+Matrix4 FreshLocalToWorld(const Transform& t) {
+    const Matrix4 local = glm::translate(Matrix4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                          glm::scale(Matrix4(1), t.LocalScale());
+    return t.Parent() ? FreshLocalToWorld(*t.Parent()) * local : local;
+}
+
+// Each change, made after the world matrices below it were read once, reaches the child's matrix.
+TEST(Transform, KeptWorldMatrixFollowsEveryChangeAboveIt) {
+    World world;
+    SceneObject& top = world.CreateObject("top");
+    SceneObject& middle = world.CreateObject("middle", &top);
+    SceneObject& child = world.CreateObject("child", &middle);
+    SceneObject& elsewhere = world.CreateObject("elsewhere");
+    elsewhere.transform.SetLocalPosition({0, 7, 0});
+    child.transform.SetLocalPosition({0, 0, 1});
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"top local position", [&] { top.transform.SetLocalPosition({3, 0, 0}); }},
+        {"middle local rotation", [&] { middle.transform.SetLocalRotation(Euler(0, 90, 0)); }},
+        {"top local scale", [&] { top.transform.SetLocalScale({2, 1, 2}); }},
+        {"middle euler angles", [&] { middle.transform.SetLocalEulerAngles({30, 0, 0}); }},
+        {"middle world position", [&] { middle.transform.SetPosition({-4, 2, 0}); }},
+        {"top world rotation", [&] { top.transform.SetRotation(Euler(0, 0, 45)); }},
+        {"middle under another parent, local values kept", [&] { middle.SetParent(&elsewhere, false); }},
+        {"the new parent moves", [&] { elsewhere.transform.SetLocalPosition({1, 7, 1}); }},
+        {"middle back at the root, world placement kept", [&] { middle.SetParent(nullptr, true); }},
+        {"child's own position", [&] { child.transform.SetLocalPosition({0, 1, 1}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        (void)child.transform.LocalToWorld();
+        change();
+        const Matrix4 kept = child.transform.LocalToWorld(), fresh = FreshLocalToWorld(child.transform);
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) EXPECT_NEAR(kept[column][row], fresh[column][row], 1e-5f) << name;
+        }
+    }
 }
 
 TEST(Transform, SetForwardAndEulerConventions) {

@@ -52,6 +52,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         parent->children_.push_back(this);
     else
         world_.roots_.push_back(this);
+    transform.Moved();
 
     if (keepWorld) {
         transform.SetPosition(position);

@@ -28,12 +28,12 @@ Vector3 Transform::LossyScale() const {
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = Parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+    SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -70,11 +70,20 @@ Vector3 Transform::InverseTransformVector(Vector3 world) const {
     return SafeDivide(glm::inverse(localRotation_) * inParent, localScale_);
 }
 
-Matrix4 Transform::LocalToWorld() const {
-    Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1), localScale_);
+const Matrix4& Transform::LocalToWorld() const {
+    if (!localToWorldStale_) return localToWorld_;
+    const Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1), localScale_);
     const Transform* p = Parent();
-    return p ? p->LocalToWorld() * local : local;
+    localToWorld_ = p ? p->LocalToWorld() * local : local;
+    localToWorldStale_ = false;
+    return localToWorld_;
+}
+
+void Transform::Moved() {
+    if (localToWorldStale_) return;
+    localToWorldStale_ = true;
+    for (SceneObject* child : owner_.Children()) child->transform.Moved();
 }
 
 }  // namespace engine

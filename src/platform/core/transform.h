@@ -1,6 +1,8 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale relative to its parent,
 // and the world-space queries built on them. A transform lives inside its `SceneObject`.
+// The local-to-world matrix is kept between frames and worked out again only after a local
+// change here or above, so an object that never moves costs one matrix product, once.
 
 #include "platform/math/math.h"
 
@@ -19,11 +21,23 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 LocalEulerAngles() const { return engine::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Euler(degrees);
+        Moved();
+    }
 
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -55,10 +69,17 @@ public:
     Vector3 TransformVector(Vector3 local) const;
     Vector3 InverseTransformVector(Vector3 world) const;
     /// Matrix from local space to world space.
-    Matrix4 LocalToWorld() const;
+    const Matrix4& LocalToWorld() const;
 
 private:
+    friend class SceneObject;
+    /// Marks this transform's world matrix and those of everything below it as out of date.
+    /// A transform that is already out of date has nothing below it that is not.
+    void Moved();
+
     SceneObject& owner_;
+    mutable Matrix4 localToWorld_{1};
+    mutable bool localToWorldStale_ = true;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
