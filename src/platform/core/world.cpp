@@ -137,22 +137,30 @@ void World::RunHooks(Phase phase) {
 void World::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
-    ++registryVersion_;
+    for (const auto& cache : typeCaches_) {
+        if (void* asType = cache->cast(&component)) cache->all.push_back({&component, asType, component.registryIndex_});
+    }
 }
 
-const std::vector<std::pair<Component*, void*>>& World::ComponentsOfType(std::type_index type,
-                                                                           void* (*cast)(Component*)) const {
-    auto it = std::find_if(typeCaches_.begin(), typeCaches_.end(), [&](const auto& e) { return e.first == type; });
-    if (it == typeCaches_.end()) it = typeCaches_.insert(typeCaches_.end(), {type, TypeCache{}});
-    TypeCache& cache = it->second;
-    if (cache.version == registryVersion_) return cache.all;
-    cache.version = registryVersion_;
-    cache.all.clear();
+const std::vector<World::TypedComponent>& World::ComponentsOfType(std::type_index type,
+                                                                    void* (*cast)(Component*)) const {
+    for (const auto& cache : typeCaches_) {
+        if (cache->type == type) return cache->all;
+    }
+    auto cache = std::make_unique<TypeCache>(TypeCache{type, cast, {}});
     for (Component* c : components_) {
         if (!c) continue;
-        if (void* asType = cast(c)) cache.all.emplace_back(c, asType);
+        if (void* asType = cast(c)) cache->all.push_back({c, asType, c->registryIndex_});
     }
-    return cache.all;
+    typeCaches_.push_back(std::move(cache));
+    return typeCaches_.back()->all;
+}
+
+bool World::IsLiveAndActive(const TypedComponent& entry) const {
+    // A destroyed component's slot reads null (or, once compacted, the entry is gone), so the
+    // component itself is only looked at while it lives.
+    return components_[entry.slot] == entry.component && entry.component->enabled_ &&
+           entry.component->object_->activeInHierarchy_;
 }
 
 void World::QueueStart(Component& component) {
@@ -314,7 +322,6 @@ void World::DestroyNow(SceneObject& object) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (const auto& c : (*it)->components_) components_[c->registryIndex_] = nullptr;
         componentsDirty_ = true;
-        ++registryVersion_;
         delete *it;
     }
 }
@@ -325,7 +332,6 @@ void World::DestroyNow(Component& component) {
     if (component.awake_) component.OnDestroy();
     components_[component.registryIndex_] = nullptr;
     componentsDirty_ = true;
-    ++registryVersion_;
     auto& list = component.object_->components_;
     std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
@@ -339,8 +345,14 @@ void World::Unlink(SceneObject& object) {
 void World::CompactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
+    for (const auto& cache : typeCaches_) {
+        std::erase_if(cache->all, [&](const TypedComponent& e) { return components_[e.slot] != e.component; });
+    }
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    for (const auto& cache : typeCaches_) {
+        for (TypedComponent& e : cache->all) e.slot = e.component->registryIndex_;
+    }
 }
 
 }  // namespace engine

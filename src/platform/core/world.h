@@ -31,6 +31,9 @@ namespace engine {
 
 enum class Phase { Input, Tweens, Physics, Followers, Render, Count };
 
+template <class T>
+class ActiveComponents;
+
 /// A per-world module (physics, tweens, audio, ...), created on first use, destroyed after every
 /// scene object of its world.
 class Service {
@@ -69,11 +72,12 @@ public:
     /// First component of type T on an active object, in scene order, or null.
     template <class T>
     T* FindFirst() const;
-    /// Every enabled component of type T on active objects, in creation order. Cheap enough for
-    /// every frame: the components of each asked-for type are remembered until one is added or
-    /// removed anywhere.
+    /// Every enabled component of type T on active objects, in creation order, as a view that is
+    /// read while it is iterated (components added meanwhile are left out). Cheap enough for every
+    /// frame: once a type has been asked for, its list is kept up to date as components are added
+    /// and removed, and nothing is copied.
     template <class T>
-    std::vector<T*> FindAll() const;
+    ActiveComponents<T> FindAll() const;
 
     /// Runs one frame of `unscaledDelta` seconds (see the frame order above).
     void Step(float unscaledDelta);
@@ -93,6 +97,8 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    template <class T>
+    friend class ActiveComponents;
     struct RunningSequence {
         Ref<Component> owner;
         Sequence::Handle handle;
@@ -135,18 +141,67 @@ private:
     std::function<void(World&)> sceneToLoad_;
     std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
-    struct TypeCache {
-        std::uint64_t version = 0;
-        std::vector<std::pair<Component*, void*>> all;  // the component, and it seen as the type
+    /// A registered component that `TypeCache::cast` turns into the type, and its slot in
+    /// `components_` (which reads null once it is destroyed, until the registry is compacted).
+    struct TypedComponent {
+        Component* component;
+        void* asType;
+        std::size_t slot;
     };
-    /// Every registered component that `cast` turns into the type, refreshed when the registry changed.
-    const std::vector<std::pair<Component*, void*>>& ComponentsOfType(std::type_index type,
-                                                                        void* (*cast)(Component*)) const;
+    struct TypeCache {
+        std::type_index type;
+        void* (*cast)(Component*);
+        std::vector<TypedComponent> all;  // creation order
+    };
+    /// The list for a type, made with `cast` over every component the first time it is asked for.
+    const std::vector<TypedComponent>& ComponentsOfType(std::type_index type, void* (*cast)(Component*)) const;
+    bool IsLiveAndActive(const TypedComponent& entry) const;
 
     bool componentsDirty_ = false;
     bool tearingDown_ = false;
-    std::uint64_t registryVersion_ = 1;
-    mutable std::vector<std::pair<std::type_index, TypeCache>> typeCaches_;
+    // Held by pointer: a view keeps reading its list while another type's list is added.
+    mutable std::vector<std::unique_ptr<TypeCache>> typeCaches_;
+};
+
+template <class T>
+class ActiveComponents {
+public:
+    class Iterator {
+    public:
+        T* operator*() const { return static_cast<T*>((*range_->all_)[at_].asType); }
+        Iterator& operator++() {
+            ++at_;
+            SkipInactive();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        friend class ActiveComponents;
+        Iterator(const ActiveComponents& range, std::size_t at) : range_(&range), at_(at) { SkipInactive(); }
+        void SkipInactive() {
+            while (at_ < range_->end_ && !range_->world_->IsLiveAndActive((*range_->all_)[at_])) ++at_;
+        }
+        const ActiveComponents* range_;
+        std::size_t at_;
+    };
+
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, end_); }
+    bool empty() const { return begin() == end(); }
+    std::size_t size() const {
+        std::size_t count = 0;
+        for (auto it = begin(); !(it == end()); ++it) ++count;
+        return count;
+    }
+
+private:
+    friend class World;
+    ActiveComponents(const World& world, const std::vector<World::TypedComponent>& all)
+        : world_(&world), all_(&all), end_(all.size()) {}
+    const World* world_;
+    const std::vector<World::TypedComponent>* all_;
+    std::size_t end_;
 };
 
 template <class T>
@@ -158,14 +213,8 @@ T* World::FindFirst() const {
 }
 
 template <class T>
-std::vector<T*> World::FindAll() const {
-    const auto& candidates = ComponentsOfType(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
-    std::vector<T*> all;
-    all.reserve(candidates.size());
-    for (const auto& [component, asType] : candidates) {
-        if (component->enabled_ && component->object_->activeInHierarchy_) all.push_back(static_cast<T*>(asType));
-    }
-    return all;
+ActiveComponents<T> World::FindAll() const {
+    return ActiveComponents<T>(*this, ComponentsOfType(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); }));
 }
 
 template <class S>

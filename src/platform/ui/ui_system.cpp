@@ -49,11 +49,15 @@ UiSystem::UiSystem(World& world) : world_(world) {
     });
 }
 
-std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
-    std::vector<Canvas*> canvases = world_.FindAll<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return canvases;
+const std::vector<Canvas*>& UiSystem::CanvasesInOrder() const {
+    canvases_.clear();
+    // Insertion keeps canvases of one sort order in scene order, with no buffer to allocate.
+    for (Canvas* canvas : world_.FindAll<Canvas>()) {
+        auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas,
+                                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+        canvases_.insert(at, canvas);
+    }
+    return canvases_;
 }
 
 template <class F>

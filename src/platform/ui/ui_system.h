@@ -36,7 +36,8 @@ class UiSystem : public Service {
     };
     template <class F>
     void VisitGraphics(F&& visit) const;
-    std::vector<Canvas*> CanvasesInOrder() const;
+    /// The active canvases by sort order (stable), in a list kept from call to call.
+    const std::vector<Canvas*>& CanvasesInOrder() const;
     void LayOutOncePerFrame();
     void HandleDown(Finger& finger);
     void HandleUp(Finger& finger);
@@ -46,6 +47,7 @@ class UiSystem : public Service {
     World& world_;
     std::vector<Press> presses_;
     int laidOutFrame_ = -1;
+    mutable std::vector<Canvas*> canvases_;
 };
 
 /// The active button or toggle whose object is called `nameOrPath` (or lies at that path from
