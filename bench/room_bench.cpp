@@ -12,6 +12,7 @@
 #include "allocation_counter.h"
 #include "level/auto_player.h"
 #include "level/game_manager.h"
+#include "level/main_scene.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
 #include "platform/core/log.h"
@@ -28,18 +29,6 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 constexpr int kWarmupFrames = 60;  // the tree is up to speed and the first props tumble
 constexpr int kMeasuredFrames = 600;
-
-int RoomCount() {
-    LoadResult scene = Templates::Load("scenes/main.json");
-    if (!scene) return 0;
-    for (const auto& node : scene.value->Root().children) {
-        for (const auto& entry : node.components) {
-            if (entry.type->name == "RoomManager")
-                return static_cast<int>(entry.layers.front().fields.value("rooms", Json::array()).size());
-        }
-    }
-    return 0;
-}
 
 double Percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
@@ -94,7 +83,7 @@ void BM_PlayRoom(benchmark::State& state, int level) {
 
 int main(int argc, char** argv) {
     Log::SetQuiet(true);
-    for (int level = 0, rooms = RoomCount(); level < rooms; ++level) {
+    for (int level = 0, rooms = MainScene::RoomCount(); level < rooms; ++level) {
         benchmark::RegisterBenchmark(("BM_PlayRoom/room_" + std::to_string(level + 1)).c_str(), BM_PlayRoom, level)
             ->Iterations(kMeasuredFrames)
             ->Unit(benchmark::kMillisecond);
