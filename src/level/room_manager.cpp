@@ -13,8 +13,11 @@ void RoomManager::Describe(engine::Fields& f) { f.Require("rooms", rooms); }
 
 void RoomManager::CheckContent(engine::ContentCheck& check) const {
     for (std::size_t i = 0; i < rooms.size(); ++i) {
-        if (rooms[i] && !rooms[i]->Root().Has(RoomBehav::kTypeName))
-            check.Problem("rooms", "item " + std::to_string(i) + ": \"" + rooms[i].name + "\" has no RoomBehav at its root");
+        std::string error;
+        const std::shared_ptr<const engine::Template> room = rooms[i].Resolve(error);
+        const std::string item = "item " + std::to_string(i) + ": \"" + rooms[i].name + "\"";
+        if (!error.empty()) check.Problem("rooms", item + " does not load: " + error);
+        else if (room && !room->Root().Has(RoomBehav::kTypeName)) check.Problem("rooms", item + " has no RoomBehav at its root");
     }
 }
 
@@ -30,12 +33,18 @@ void RoomManager::LoadRoom(int index) {
         return;
     }
     if (index >= count) index = engine::Random::Range(0, count);
-    const engine::Asset<const engine::Template>& chosen = rooms[static_cast<std::size_t>(index)];
+    const engine::LazyAsset<const engine::Template>& chosen = rooms[static_cast<std::size_t>(index)];
     if (!chosen) {
         engine::Log::Error("RoomManager on '" + gameObject().Path() + "': room " + std::to_string(index) + " names no template; no level is loaded");
         return;
     }
-    engine::SceneObject& room = engine::Instantiate(world(), *chosen);
+    std::string error;
+    const std::shared_ptr<const engine::Template> tmpl = chosen.Resolve(error);
+    if (!tmpl) {
+        engine::Log::Error("Room \"" + chosen.name + "\" does not load (" + error + "); no level is loaded");
+        return;
+    }
+    engine::SceneObject& room = engine::Instantiate(world(), *tmpl);
     _curentRoomIndex = index;
     _curentRoom = room.GetComponent<RoomBehav>();
     if (!_curentRoom) {

@@ -17,11 +17,12 @@ class RoomManager : public engine::Component {
     engine::Callback<> OnLoadRoom;
     /// Declared for room teardown listeners; nothing invokes it yet.
     engine::Callback<> OnDestroyRoom;
-    /// Room templates; the index is the level index.
-    std::vector<engine::Asset<const engine::Template>> rooms;
+    /// Room templates; the index is the level index. Each is loaded when its level first needs
+    /// it, so the game starts without reading every room.
+    std::vector<engine::LazyAsset<const engine::Template>> rooms;
 
     void Describe(engine::Fields& f) override;
-    /// Every room template carries a RoomBehav at its root.
+    /// Every room template loads and carries a RoomBehav at its root.
     void CheckContent(engine::ContentCheck& check) const;
 
     RoomBehav* CurentRoom() const { return _curentRoom.Get(); }

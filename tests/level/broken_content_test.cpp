@@ -1,7 +1,7 @@
 // Copies of content/ broken in one way each, as a content author might break them. The checker
 // prints one line naming the file, the JSON path and the field, and exits 1; the game, started
-// on the same copy, either refuses with that line or plays the first level without crashing,
-// and finishes it wherever a level can still be finished.
+// on the same copy, refuses with that line, or runs without a level and logs why, or plays the
+// first level without crashing and finishes it wherever a level can still be finished.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -42,15 +42,24 @@ struct BrokenCopy {
     std::vector<const char*> logged;
 };
 
+// What the game logs when the menu's start is pressed with no room to play.
+constexpr const char* kNoRoom = "has no room loaded; the level cannot start";
+
+// A room is read when its level is first played, so a room that does not load leaves the game
+// running without a level, saying why, rather than refusing to start.
 const BrokenCopy kCopies[] = {
     {"number_beyond_a_double", "rooms/room_01.json", R"([{"op": "replace", "path": "/components/0/fields/_spaceBorder", "value": "1e999"}])",
-     "rooms/room_01.json: /components/0/fields/_spaceBorder: [json.exception.out_of_range.406] number overflow parsing '1e999'", Outcome::Refused, {}},
+     "rooms/room_01.json: /components/0/fields/_spaceBorder: [json.exception.out_of_range.406] number overflow parsing '1e999'", Outcome::NoLevel,
+     {"\"rooms/room_01.json\" does not load (rooms/room_01.json: /components/0/fields/_spaceBorder: [json.exception.out_of_range.406]", kNoRoom}},
     {"prop_beyond_a_float", "rooms/room_01.json", R"([{"op": "replace", "path": "/children/8/children/0/transform/position", "value": [0, 1e39, 0]}])",
-     "rooms/room_01.json: /children/8/children/0/transform/position: item 1: expected a number within", Outcome::Refused, {}},
+     "rooms/room_01.json: /children/8/children/0/transform/position: item 1: expected a number within", Outcome::NoLevel,
+     {"\"rooms/room_01.json\" does not load (rooms/room_01.json: /children/8/children/0/transform/position: item 1", kNoRoom}},
     {"override_path_of_a_number", "rooms/room_01.json", R"([{"op": "add", "path": "/children/7/overrides", "value": [{"path": 3, "type": "Sawmill", "fields": {}}]}])",
-     "rooms/room_01.json: /children/7/overrides/0/path: expected a path inside the instance", Outcome::Refused, {}},
+     "rooms/room_01.json: /children/7/overrides/0/path: expected a path inside the instance", Outcome::NoLevel,
+     {"\"rooms/room_01.json\" does not load (rooms/room_01.json: /children/7/overrides/0/path: expected a path", kNoRoom}},
     {"nesting_too_deep", "templates/props/box.json", "deep",
-     "templates/props/box.json: /0/0/0/0", Outcome::Refused, {}},
+     "templates/props/box.json: /0/0/0/0", Outcome::NoLevel,
+     {"does not load (rooms/room_01.json: /children/8/children/30/template: in \"templates/props/box.json\": templates/props/box.json: /0/0/0/0", kNoRoom}},
     {"main_scene_missing", "scenes/main.json", "-", "scenes/main.json: missing: the game starts with this scene", Outcome::Refused,
      {"scenes/main.json: cannot open"}},
     {"prop_without_collider", "templates/props/box.json", R"([{"op": "remove", "path": "/components/2/fields/coll"}])",
@@ -65,13 +74,15 @@ const BrokenCopy kCopies[] = {
      "templates/ui/screens.json: /children/9/components/1/fields/main: missing: GameInput.VirtualHand cannot do without it", Outcome::Finishes, {}},
     {"game_manager_without_room_manager", "scenes/main.json", R"([{"op": "remove", "path": "/objects/7/components/0/fields/roomManager"}])",
      "scenes/main.json: /objects/7/components/0/fields/roomManager: missing: GameManager cannot do without it", Outcome::NoLevel,
-     {"has no room manager; the level flow is off", "has no room loaded; the level cannot start"}},
+     {"has no room manager; the level flow is off", kNoRoom}},
     {"no_rooms", "scenes/main.json", R"([{"op": "replace", "path": "/objects/7/components/1/fields/rooms", "value": []}])",
      "scenes/main.json: /objects/7/components/1/fields/rooms: missing: RoomManager cannot do without it", Outcome::NoLevel,
-     {"has no rooms; no level is loaded", "has no room loaded; the level cannot start"}},
+     {"has no rooms; no level is loaded", kNoRoom}},
     {"room_without_room_behav", "rooms/room_01.json", R"([{"op": "remove", "path": "/components/0"}])",
      "scenes/main.json: /objects/7/components/1/fields/rooms: item 0: \"rooms/room_01.json\" has no RoomBehav at its root", Outcome::NoLevel,
-     {"\"rooms/room_01.json\" has no RoomBehav at its root; it is not played", "has no room loaded; the level cannot start"}},
+     {"\"rooms/room_01.json\" has no RoomBehav at its root; it is not played", kNoRoom}},
+    {"room_that_is_not_there", "scenes/main.json", R"([{"op": "replace", "path": "/objects/7/components/1/fields/rooms/1", "value": "rooms/room_99.json"}])",
+     "scenes/main.json: /objects/7/components/1/fields/rooms: item 1: \"rooms/room_99.json\" does not load: rooms/room_99.json: cannot open", Outcome::Finishes, {}},
     {"room_without_start_point", "rooms/room_01.json", R"([{"op": "remove", "path": "/components/0/fields/treeStartPoint"}])",
      "rooms/room_01.json: /components/0/fields/treeStartPoint: missing: RoomBehav cannot do without it", Outcome::Finishes,
      {"RoomBehav on 'Room01' lacks treeStartPoint; the level plays without them"}},

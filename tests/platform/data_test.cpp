@@ -60,6 +60,14 @@ class Spinner : public Component {
 };
 GW_REGISTER_COMPONENT(Spinner);
 
+// Names a template that is read only when asked for.
+class Shelf : public Component {
+    GW_COMPONENT(Shelf, "Test.Shelf")
+    LazyAsset<const Template> book;
+    void Describe(Fields& f) override { f.Require("book", book); }
+};
+GW_REGISTER_COMPONENT(Shelf);
+
 void Gadget::Awake() {
     ++awakeCount;
     // References point at the clones, and the target's components already carry their fields.
@@ -236,6 +244,28 @@ TEST_F(DataTest, BrokenFilesFailWholeWithOneClearErrorAndLeaveNothing) {
         EXPECT_NE(result.errors.front().find(c.error), std::string::npos) << result.errors.front();
         EXPECT_EQ(world.Roots().size(), before);
     }
+}
+
+TEST_F(DataTest, ALazyTemplateIsReadWhenAskedForNotWhenItsNamerLoads) {
+    Write("templates/shelf.json", R"({"name": "Shelf", "components": [{"type": "Test.Shelf", "fields": {"book": "templates/book.json"}}]})");
+    LoadResult shelf = Templates::Load("templates/shelf.json");
+    ASSERT_TRUE(shelf) << shelf.errors.front();
+    SceneObject& placed = Instantiate(world, *shelf.value);
+    const LazyAsset<const Template>& book = placed.GetComponent<Shelf>()->book;
+    EXPECT_EQ(book.name, "templates/book.json");
+    EXPECT_TRUE(book) << "a named asset counts as set before it is read";
+
+    std::string error;
+    EXPECT_EQ(book.Resolve(error), nullptr);
+    EXPECT_NE(error.find("templates/book.json: cannot open"), std::string::npos) << error;
+
+    Write("templates/book.json", R"({"name": "Book"})");
+    error.clear();
+    const std::shared_ptr<const Template> read = book.Resolve(error);
+    ASSERT_NE(read, nullptr) << error;
+    EXPECT_EQ(read->Root().name, "Book");
+    EXPECT_EQ(read, Templates::Load("templates/book.json").value) << "resolved through the template cache";
+    EXPECT_EQ(DumpObject(placed)["components"][0]["fields"]["book"], "templates/book.json");
 }
 
 TEST_F(DataTest, NestingDeeperThanTheLimitIsOneErrorNotAStackOverflow) {

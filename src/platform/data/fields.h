@@ -5,7 +5,8 @@
 // Supported field types: numbers, bools, strings, enums with `GW_ENUM_NAMES`, vectors,
 // quaternions (Euler degrees in JSON), colours, layer masks, curves, std::vector of any of them,
 // structs with their own Describe, `Ref<SceneObject>` / `Ref<T>` of a component type (a path
-// inside the same file), and `Asset<T>` (a named, shared asset resolved by its module).
+// inside the same file), `Asset<T>` (a named, shared asset resolved by its module as the file
+// loads) and `LazyAsset<T>` (the same, resolved when first asked for).
 
 #include <algorithm>
 #include <array>
@@ -53,6 +54,18 @@ struct Asset {
     T& operator*() const { return *ptr; }
 };
 
+/// An asset named in a content file but resolved only when the game asks for it, not when the file
+/// loads: for large assets that are needed one at a time (a level's room), so that starting does
+/// not pay for all of them. A name that resolves to nothing is found out then, with its reason.
+template <class T>
+struct LazyAsset {
+    std::string name;
+    std::shared_ptr<T> ptr;  // set when code hands the asset over itself; else resolved by name
+    explicit operator bool() const { return ptr != nullptr || !name.empty(); }
+    /// The asset; null, with the reason in `error`, when the name resolves to nothing.
+    std::shared_ptr<T> Resolve(std::string& error) const;
+};
+
 /// Resolves asset names of one type; each module registers the resolver for its assets.
 class AssetResolvers {
 public:
@@ -72,6 +85,14 @@ private:
     static void Set(std::type_index type, Resolver resolver);
     static std::shared_ptr<void> Resolve(std::type_index type, std::string_view name, std::string& error);
 };
+
+template <class T>
+std::shared_ptr<T> LazyAsset<T>::Resolve(std::string& error) const {
+    if (ptr || name.empty()) return ptr;
+    std::shared_ptr<T> resolved = AssetResolvers::Resolve<T>(name, error);
+    if (!resolved && error.empty()) error = "no asset named '" + name + "'";
+    return resolved;
+}
 
 /// Enum names for JSON: `GW_ENUM_NAMES(TreeState, "Idle", "Move", "VacuumProcess")` at namespace
 /// scope of the enum, listing the values 0, 1, 2, ... in order.
@@ -226,6 +247,10 @@ struct IsAsset<Asset<T>> : std::true_type {
     using Target = T;
 };
 template <class T>
+struct IsLazyAsset : std::false_type {};
+template <class T>
+struct IsLazyAsset<LazyAsset<T>> : std::true_type {};
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
@@ -303,6 +328,9 @@ std::string ReadValue(const Json& in, T& v, RefScope& scope, bool validating) {
         if (!ptr) return error.empty() ? "no asset named '" + name + "'" : error;
         v = {name, std::move(ptr)};
         return {};
+    } else if constexpr (IsLazyAsset<T>::value) {
+        v = {};
+        return codec::ReadString(in, v.name);
     } else if constexpr (IsVector<T>::value) {
         if (!in.is_array()) return "expected a list";
         T out(in.size());
@@ -350,7 +378,7 @@ Json WriteValue(const T& v, RefScope& scope) {
             return scope.PathOf(*target);
         else
             return scope.PathOf(target->gameObject());
-    } else if constexpr (IsAsset<T>::value) {
+    } else if constexpr (IsAsset<T>::value || IsLazyAsset<T>::value) {
         return v.name;
     } else if constexpr (IsVector<T>::value) {
         Json out = Json::array();
@@ -370,14 +398,14 @@ const char* ExpectedText() {
     else if constexpr (std::is_same_v<T, std::string>) return "a text";
     else if constexpr (std::is_enum_v<T>) return "one of the enum's names";
     else if constexpr (IsRef<T>::value) return "a path inside this file";
-    else if constexpr (IsAsset<T>::value) return "an asset name";
+    else if constexpr (IsAsset<T>::value || IsLazyAsset<T>::value) return "an asset name";
     else if constexpr (IsVector<T>::value) return "a list";
     else return "a value";
 }
 
 template <class T>
 bool NamesNothing(const T& v) {
-    if constexpr (IsRef<T>::value || IsAsset<T>::value) {
+    if constexpr (IsRef<T>::value || IsAsset<T>::value || IsLazyAsset<T>::value) {
         return !v;
     } else if constexpr (IsVector<T>::value) {
         return v.empty() || std::any_of(v.begin(), v.end(), [](const auto& item) { return NamesNothing(item); });
@@ -408,7 +436,7 @@ Fields& Fields::Add(std::string_view name, T& value) {
 
 template <class T>
 Fields& Fields::Require(std::string_view name, T& value) {
-    static_assert(IsRef<T>::value || IsAsset<T>::value || IsVector<T>::value,
+    static_assert(IsRef<T>::value || IsAsset<T>::value || IsLazyAsset<T>::value || IsVector<T>::value,
                   "Require is for references, assets and lists of them");
     Visit(name, CodecFor<T>(), &value);
     Required(name, CodecFor<T>(), &value);
