@@ -12,7 +12,7 @@ void BM_AllGameClips(benchmark::State& state) {
     for (auto _ : state) {
         AudioClipRegistry clips;
         Synth::AddGameClips(clips);
-        benchmark::DoNotOptimize(clips.Find("music_game"));
+        for (const std::string& name : clips.Names()) benchmark::DoNotOptimize(clips.Find(name)->Samples().data());
     }
 }
 BENCHMARK(BM_AllGameClips)->Unit(benchmark::kMillisecond)->UseRealTime();

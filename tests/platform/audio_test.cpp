@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,16 @@ TEST(AudioClipTest, Pcm16BecomesFloatsAndTakesItsLengthFromTheRate) {
     EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
     AudioClip loud("loud", {2.0f, -3.0f}, 8000);
     EXPECT_EQ(loud.Samples(), (std::vector<float>{1, -1}));
+}
+
+TEST(AudioClipTest, AClipMadeLaterIsNamedAtOnceAndSoundsAsTheClipItWaitedFor) {
+    std::promise<std::shared_ptr<const AudioClip>> making;
+    AudioClip later("chime", making.get_future().share());
+    EXPECT_EQ(later.Name(), "chime");
+    making.set_value(std::make_shared<AudioClip>("chime", std::vector<float>{0.5f, 2.0f, -0.25f, 0}, 8));
+    EXPECT_EQ(later.Samples(), (std::vector<float>{0.5f, 1, -0.25f, 0}));
+    EXPECT_EQ(later.SampleRate(), 8);
+    EXPECT_FLOAT_EQ(later.Length(), 0.5f);
 }
 
 TEST(AudioClipRegistryTest, FindsByNameAndReplacesOnReuse) {

@@ -36,6 +36,9 @@
 namespace engine {
 namespace {
 
+// When the program started, near enough: the first frame's line counts from here.
+const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
+
 std::filesystem::path& DataDir() {
     static std::filesystem::path dir;
     return dir;
@@ -207,6 +210,7 @@ int Application::Run() {
 int Application::Start() {
     RunLog();  // capture from the first line on
     CatchQuitSignals();
+    Renderer::PrepareFont();  // made while the window opens and the scene loads
     DataDir() = options_.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options_.dataDir);
     InstallPreferences(PreferenceStore::OpenIn(DataDir()));
     Random::Seed(options_.seed ? *options_.seed
@@ -275,12 +279,16 @@ bool Application::Frame() {
         }
     }
     s.world.Step(dt);
-    if (s.window) {
-        s.window->Present();
-#ifndef __EMSCRIPTEN__
-        if (options_.fixedDt <= 0) Pace(frameStart);
-#endif
+    if (s.window) s.window->Present();
+    if (s.frame == 1) {
+        const auto sinceLaunch = std::chrono::steady_clock::now() - kLaunched;
+        Log::Info("START: first frame done " +
+                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(sinceLaunch).count()) +
+                  " ms after launch");
     }
+#ifndef __EMSCRIPTEN__
+    if (s.window && options_.fixedDt <= 0) Pace(frameStart);
+#endif
     return true;
 }
 

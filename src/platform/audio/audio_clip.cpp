@@ -11,6 +11,11 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
     for (float& s : samples_) s = std::clamp(s, -1.0f, 1.0f);
 }
 
+AudioClip::AudioClip(std::string name, std::shared_future<std::shared_ptr<const AudioClip>> made)
+    : name_(std::move(name)), made_(std::move(made)) {
+    assert(made_.valid() && "a clip made later needs the future that makes it");
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name,
                                                       std::span<const std::int16_t> samples,
                                                       int sampleRate) {

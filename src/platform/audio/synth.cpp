@@ -19,6 +19,8 @@ ClipPtr Finish(std::string name, Track& track, float peak) {
                                              track.rate.hz);
 }
 
+std::string WhooshName(int variant) { return variant == 0 ? "whoosh" : "whoosh" + std::to_string(variant + 1); }
+
 // Rises as (u/peakAt)^2-ish and falls smoothly; 0 at both ends, 1 at `peakAt` (0..1).
 float Swell(float u, float peakAt) {
     float warped = std::pow(u, std::log(0.5f) / std::log(peakAt));
@@ -45,8 +47,7 @@ ClipPtr Whoosh(int variant) {
         band.Tune(250 + (topHz - 250) * shape);
         return shape * (airiness * band.Band(noise, 0.9f) + (1 - airiness) * body.Low(noise));
     });
-    std::string name = variant == 0 ? "whoosh" : "whoosh" + std::to_string(variant + 1);
-    return Finish(std::move(name), track, 0.7f);
+    return Finish(WhooshName(variant), track, 0.7f);
 }
 
 ClipPtr Pop() {
@@ -175,24 +176,29 @@ ClipPtr Suction() {
 }
 
 void AddGameClips(AudioClipRegistry& registry) {
-    std::vector<std::future<ClipPtr>> clips;
-    auto make = [&](auto generator) { clips.push_back(Async(generator)); };
-    make(MenuMusic);
-    make(GameplayMusic);
-    for (int variant = 0; variant < 4; ++variant) make([variant] { return Whoosh(variant); });
-    make(Pop);
-    make(Tick);
-    make(GoChime);
-    make([] { return StarChime(1.0f, "star"); });
-    make([] { return StarChime(std::exp2(4 / 12.0f), "star2"); });
-    make([] { return StarChime(std::exp2(7 / 12.0f), "star3"); });
-    make(FinishFanfare);
-    make(UiClick);
-    make(CoinShower);
-    make(PutOn);
-    make(Refusal);
-    make(Suction);
-    for (auto& clip : clips) registry.Add(clip.get());
+    // Each clip is made on a thread of its own (where there are threads) while the game goes on
+    // loading; a clip is waited for only when its sound is first read.
+    const auto later = [&](std::string name, auto generator) {
+        std::shared_future<std::shared_ptr<const AudioClip>> made =
+            Async([generator]() -> std::shared_ptr<const AudioClip> { return generator(); }).share();
+        registry.Add(std::make_shared<AudioClip>(std::move(name), std::move(made)));
+    };
+    later("music_menu", MenuMusic);
+    later("music_game", GameplayMusic);
+    for (int variant = 0; variant < 4; ++variant)
+        later(WhooshName(variant), [variant] { return Whoosh(variant); });
+    later("pop", Pop);
+    later("tick", Tick);
+    later("go", GoChime);
+    later("star", [] { return StarChime(1.0f, "star"); });
+    later("star2", [] { return StarChime(std::exp2(4 / 12.0f), "star2"); });
+    later("star3", [] { return StarChime(std::exp2(7 / 12.0f), "star3"); });
+    later("finish", FinishFanfare);
+    later("click", UiClick);
+    later("coins", CoinShower);
+    later("wear", PutOn);
+    later("denied", Refusal);
+    later("suction", Suction);
 }
 
 AudioClipRegistry& GameClips() {

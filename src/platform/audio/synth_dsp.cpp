@@ -13,7 +13,8 @@ Wavetable::Wavetable(std::initializer_list<float> harmonics) {
 }
 
 const Wavetable& SineTable() {
-    static const Wavetable sine{1.0f};
+    // Never destroyed: clips may still be in the making on other threads while the process exits.
+    static const Wavetable& sine = *new Wavetable{1.0f};
     return sine;
 }
 

@@ -30,7 +30,7 @@ void ElectricPiano(Track& track, const Strike& note) {
 }
 
 void Bass(Track& track, const Strike& note) {
-    static const Wavetable round{1.0f, 0.35f, 0.12f};
+    static const Wavetable& round = *new Wavetable{1.0f, 0.35f, 0.12f};  // never destroyed, as SineTable
     OnePole soften(900, track.rate);
     Play(track, note, {.attack = 0.006f, .decay = 0.7f, .release = 0.09f},
          [&](Cycle p) { return soften.Low(round.At(p)); });
@@ -48,7 +48,7 @@ void Mallet(Track& track, const Strike& note) {
 }
 
 void Pad(Track& track, const Strike& note) {
-    static const Wavetable warm{1.0f, 0.45f, 0.2f, 0.08f, 0.03f};
+    static const Wavetable& warm = *new Wavetable{1.0f, 0.45f, 0.2f, 0.08f, 0.03f};  // never destroyed, as SineTable
     Phase detuned(track.rate);
     float detunedHz = note.hz * 1.004f;
     Play(track, note, {.attack = 0.35f, .decay = 4.0f, .release = 0.5f},

@@ -216,19 +216,34 @@ std::vector<std::vector<Letter>> SplitLines(std::string_view text) {
 
 }  // namespace
 
+const std::shared_future<Font*>& Font::Making() {
+    static const std::shared_future<Font*> making = Async([] {
+        auto* font = new Font;  // never freed: texts are drawn until the process ends
+        font->LoadFirstFound();
+        return font;
+    }).share();
+    return making;
+}
+
+void Font::StartMaking() { Making(); }
+
 Font& Font::Default() {
-    static Font font = [] {
-        Font f;
-        for (const char* file : kKnownFiles) {
-            if (f.Load(file)) return f;
-        }
-        for (const std::string& file : FontconfigFiles()) {
-            if (f.Load(file)) return f;
-        }
-        Log::Warning("RENDER: no font file found (install fonts-league-spartan or fonts-dejavu-core); texts are not drawn");
-        return f;
+    static Font& font = []() -> Font& {
+        Font& made = *Making().get();
+        if (!made.Loaded())
+            Log::Warning("RENDER: no font file found (install fonts-league-spartan or fonts-dejavu-core); texts are not drawn");
+        return made;
     }();
     return font;
+}
+
+void Font::LoadFirstFound() {
+    for (const char* file : kKnownFiles) {
+        if (Load(file)) return;
+    }
+    for (const std::string& file : FontconfigFiles()) {
+        if (Load(file)) return;
+    }
 }
 
 bool Font::Load(const std::string& file) {

@@ -4,6 +4,7 @@
 // size. Layout turns a text with "\n" breaks and "<wave>" tags into glyph rectangles.
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,8 +28,12 @@ struct TextLayout {
 
 class Font {
 public:
-    /// The process's font, loaded on first use (one "RENDER:" warning when no font file is found).
+    /// The process's font, made on first use or by `StartMaking` (one "RENDER:" warning when no
+    /// font file is found); waits while it is being made.
     static Font& Default();
+    /// Starts making the process's font on another thread where there are threads, so that the
+    /// first frame finds it made; does nothing once it is started.
+    static void StartMaking();
 
     bool Loaded() const { return !atlas_.empty(); }
     /// Lays `text` out at `size` pixels per line, each line aligned inside the block.
@@ -50,7 +55,10 @@ private:
         float advance = 0;       // atlas pixels
     };
     Font() = default;
+    /// The first font file that loads, of the known ones and then fontconfig's choices.
+    void LoadFirstFound();
     bool Load(const std::string& file);
+    static const std::shared_future<Font*>& Making();
     void Bake(const void* info, float scale);
     void BakeKerning(const void* info, float scale);
     const Glyph& Find(char32_t codepoint) const;

@@ -48,6 +48,8 @@ void Renderer::DrawText(const UiText& text) { screenItems_.emplace_back(text); }
 
 void Renderer::DrawMesh(const UiMesh& mesh) { screenItems_.emplace_back(mesh); }
 
+void Renderer::PrepareFont() { Font::StartMaking(); }
+
 Vector2 Renderer::MeasureText(std::string_view text, float size) { return Font::Default().Measure(text, size); }
 
 void Renderer::AddScreenPass(std::function<void()> pass) { screenPasses_.push_back(std::move(pass)); }

@@ -34,6 +34,9 @@ class Renderer : public Service {
 public:
     explicit Renderer(World& world);
     ~Renderer() override;
+    /// Starts making the text font on another thread (where there are threads), so that the
+    /// first frame that draws text finds it made instead of making it.
+    static void PrepareFont();
 
     /// Draws with OpenGL into the context current on this thread from now on; false (with one
     /// "RENDER:" error line) when the context cannot run the shaders, and the null backend stays.
