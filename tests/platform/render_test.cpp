@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -257,9 +260,10 @@ TEST(RenderText, WaveTagsTakeNoRoomAndLineBreaksStack) {
 TEST(RenderText, LinesAlignInsideTheirBlock) {
     const Font& font = Font::Default();
     if (!font.Loaded()) GTEST_SKIP() << "no font file on this machine";
-    const TextLayout left = font.Layout("wide line\nx", 40, TextAlign::Left);
-    const TextLayout right = font.Layout("wide line\nx", 40, TextAlign::Right);
-    const TextLayout centre = font.Layout("wide line\nx", 40, TextAlign::Center);
+    TextLayout left, right, centre;
+    font.Layout("wide line\nx", 40, TextAlign::Left, left);
+    font.Layout("wide line\nx", 40, TextAlign::Right, right);
+    font.Layout("wide line\nx", 40, TextAlign::Center, centre);
     const float shortWidth = font.Measure("x", 40).x;
     EXPECT_NEAR(right.glyphs.back().max.x, left.glyphs.back().max.x + (left.size.x - shortWidth), 1e-3f);
     EXPECT_NEAR(centre.glyphs.back().min.x, left.glyphs.back().min.x + 0.5f * (left.size.x - shortWidth), 1e-3f);
@@ -397,6 +401,103 @@ TEST(RenderBatching, GlassDrawsBackToFrontInRunsOfOneMesh) {
     ASSERT_EQ(frame.glass[2].instances.size(), 2u);
     EXPECT_GT(frame.glass[2].instances[0].model[3].z, frame.glass[2].instances[1].model[3].z);
     EXPECT_TRUE(frame.shadowCasters.empty()) << "glass casts no shadow";
+}
+
+// What one frame holds, for comparing two builders' frames.
+std::string Describe(const FrameData& frame) {
+    std::string out;
+    for (const auto* list : {&frame.shadowCasters, &frame.opaque, &frame.glass, &frame.screenMeshes}) {
+        out += "|";
+        for (const MeshBatch& batch : *list) {
+            out += " " + std::to_string(batch.mesh->Id()) + ":";
+            for (const MeshInstance& i : batch.instances)
+                out += std::to_string(i.model[3].x) + "," + std::to_string(i.model[3].z) + ";";
+        }
+    }
+    for (const auto* list : {&frame.worldText, &frame.particles}) {
+        out += "|";
+        for (const SpriteInstance& s : *list) out += std::to_string(s.center.x) + "," + std::to_string(s.uv.x) + ";";
+    }
+    out += "|";
+    for (const ScreenInstance& s : frame.screen2d) out += std::to_string(s.rect.x) + "," + std::to_string(s.uv.x) + ";";
+    return out + "| under " + std::to_string(frame.screen2dUnderMeshes);
+}
+
+// A frame of every mesh renderer and world text of `world`, a screen text and a screen mesh.
+std::string BuildFrame(World& world, FrameBuilder& build, const FrameData& frame, std::string_view screenText) {
+    build.SetView(world.FindFirst<Camera>());
+    build.SetLight(nullptr);
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) build.Add(*r);
+    for (WorldText* t : world.FindAll<WorldText>()) build.Add(*t);
+    build.Add(UiText{.text = screenText, .rect = {0, 0, 540, 80}, .size = 40});
+    if (screenText.size() > 3) build.Add(UiMesh{.mesh = Meshes::Find("cone")});
+    build.Add(UiQuad{.rect = {5, 5, 10, 10}});
+    build.Finish();
+    return Describe(frame);
+}
+
+// A builder kept from frame to frame, through frames that drop meshes, change texts and move
+// things, gives each frame exactly what a new builder gives it.
+TEST(RenderBatching, KeptBuilderGivesWhatANewOneGives) {
+    World world;
+    AddCamera(world, {0, 5, -10}, {20, 0, 0});
+    std::vector<MeshRenderer*> props;
+    const char* meshes[] = {"box", "sphere", "cylinder", "box", "cone", "sphere"};
+    for (int i = 0; i < 6; ++i) props.push_back(&AddProp(world, meshes[i], {i - 3.0f, 0, i * 0.5f}));
+    props[4]->transparent = props[5]->transparent = true;
+    WorldText& label = world.CreateObject("Label").AddComponent<WorldText>();
+    label.text = "12";
+    world.Step(0.016f);
+    std::string screenText = "Score 1";
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { props[0]->SetEnabled(false); },  // the first batch goes: every later one moves up
+        [&] { label.text = "a longer text"; },
+        [&] {
+            props[1]->transform().SetLocalPosition({0, 0, 30});
+            screenText = "Score 22";
+        },
+        [&] {
+            props[0]->SetEnabled(true);
+            props[2]->gameObject().SetActive(false);
+            label.text = "12";
+            screenText = "ok";  // and the screen mesh goes
+        },
+        [&] { props[5]->transform().SetLocalPosition({2, 0, -2}); },  // glass changes its order
+        [&] { screenText = "Score 1"; },
+    };
+    FrameData keptFrame;
+    FrameBuilder kept(keptFrame, Font::Default(), 0);
+    for (std::size_t frame = 0; frame < std::size(changes); ++frame) {
+        changes[frame]();
+        kept.Begin(0);
+        FrameData fresh;
+        FrameBuilder once(fresh, Font::Default(), 0);
+        EXPECT_EQ(BuildFrame(world, kept, keptFrame, screenText), BuildFrame(world, once, fresh, screenText))
+            << "frame " << frame;
+    }
+}
+
+// A screen text queued from a string that is gone by the time the frame is drawn still draws
+// its own letters, also in a slot where a longer text was queued the frame before.
+TEST(RenderBatching, QueuedScreenTextsKeepTheirOwnLetters) {
+    if (!Font::Default().Loaded()) GTEST_SKIP() << "no font file on this machine";
+    World world;
+    Renderer& r = world.Get<Renderer>();
+    const auto queue = [&](const char* letters) {
+        std::string text = letters;
+        r.DrawText({.text = text, .rect = {0, 0, 540, 80}});
+        text.assign(text.size(), ' ');
+    };
+    queue("a much longer text than the next one");
+    world.Step(0.016f);
+    const int longQuads = r.Stats().uiQuads;
+    queue("abc");
+    world.Step(0.016f);
+    EXPECT_EQ(r.Stats().uiQuads, 3);
+    EXPECT_GT(longQuads, 20);
+    world.Step(0.016f);
+    EXPECT_EQ(r.Stats().uiQuads, 0) << "a text is drawn in the frame it was queued for";
 }
 
 // A room of 300 props made of 1 to 4 parts each, in eight colours, seen from above.

@@ -184,15 +184,11 @@ char32_t NextCodepoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
-struct Letter {
-    char32_t codepoint;
-    int wave;
-};
-
-// The text split into lines of letters, tags removed.
-std::vector<std::vector<Letter>> SplitLines(std::string_view text) {
+// Walks the letters of `text` with the tags removed: `letter(codepoint, wave)` for each letter
+// (wave: its index inside "<wave>" tags, -1 outside them) and `lineBreak()` at each line break.
+template <class OnLetter, class OnLineBreak>
+void ReadLetters(std::string_view text, OnLetter letter, OnLineBreak lineBreak) {
     constexpr std::string_view kOpen = "<wave>", kClose = "</wave>";
-    std::vector<std::vector<Letter>> lines(1);
     bool waving = false;
     int waveIndex = 0;
     for (std::size_t i = 0; i < text.size();) {
@@ -203,15 +199,14 @@ std::vector<std::vector<Letter>> SplitLines(std::string_view text) {
             waving = false;
             i += kClose.size();
         } else if (text[i] == '\n') {
-            lines.emplace_back();
+            lineBreak();
             ++i;
         } else {
             const char32_t c = NextCodepoint(text, i);
             if (c == '\r') continue;
-            lines.back().push_back({c == '\t' ? U' ' : c, waving ? waveIndex++ : -1});
+            letter(c == '\t' ? U' ' : c, waving ? waveIndex++ : -1);
         }
     }
-    return lines;
 }
 
 }  // namespace
@@ -335,45 +330,72 @@ const Font::Glyph& Font::Find(char32_t codepoint) const {
     return glyphs_.at(U'?');
 }
 
-TextLayout Font::Layout(std::string_view text, float size, TextAlign align) const {
-    TextLayout layout;
-    if (!Loaded()) return layout;
+// Each line is laid out from x = 0 and moved back by its own aligned share at its end; the
+// block's share of its widest line moves every glyph once the width is known. No room is taken
+// beyond `out`'s own, so a text laid out again into the same `out` allocates nothing.
+void Font::Layout(std::string_view text, float size, TextAlign align, TextLayout& out) const {
+    out.glyphs.clear();
+    out.size = {0, 0};
+    if (!Loaded()) return;
     const float k = size / lineHeight_;
     const float share = align == TextAlign::Left ? 0 : align == TextAlign::Center ? 0.5f : 1;
-    const std::vector<std::vector<Letter>> lines = SplitLines(text);
-    std::vector<std::pair<std::size_t, float>> lineEnds;  // first glyph after the line, its width
-    for (std::size_t line = 0; line < lines.size(); ++line) {
-        float pen = 0;
-        const float baseline = line * size + baseline_ * k;
-        char32_t previous = 0;
-        for (const Letter& letter : lines[line]) {
-            const Glyph& g = Find(letter.codepoint);
-            pen += Kerning(previous, letter.codepoint) * k;
+    int line = 0;
+    float pen = 0;
+    char32_t previous = 0;
+    std::size_t lineStart = 0;
+    const auto endLine = [&] {
+        for (std::size_t i = lineStart; i < out.glyphs.size(); ++i) {
+            out.glyphs[i].min.x -= pen * share;
+            out.glyphs[i].max.x -= pen * share;
+        }
+        out.size.x = std::max(out.size.x, pen);
+        lineStart = out.glyphs.size();
+        pen = 0;
+        previous = 0;
+        ++line;
+    };
+    ReadLetters(
+        text,
+        [&](char32_t codepoint, int wave) {
+            const Glyph& g = Find(codepoint);
+            pen += Kerning(previous, codepoint) * k;
             if (g.extent.x > 0) {
+                const float baseline = line * size + baseline_ * k;
                 const Vector2 min{pen + g.offset.x * k, baseline + g.offset.y * k};
-                layout.glyphs.push_back({min, min + g.extent * k, g.uvMin, g.uvMax, letter.wave});
+                out.glyphs.push_back({min, min + g.extent * k, g.uvMin, g.uvMax, wave});
             }
             pen += g.advance * k;
-            previous = letter.codepoint;
-        }
-        lineEnds.emplace_back(layout.glyphs.size(), pen);
-        layout.size.x = std::max(layout.size.x, pen);
+            previous = codepoint;
+        },
+        endLine);
+    endLine();
+    out.size.y = line * size;
+    for (GlyphQuad& g : out.glyphs) {
+        g.min.x += out.size.x * share;
+        g.max.x += out.size.x * share;
     }
-    layout.size.y = lines.size() * size;
-    std::size_t first = 0;
-    for (const auto& [end, width] : lineEnds) {
-        const float shift = (layout.size.x - width) * share;
-        for (std::size_t i = first; i < end; ++i) {
-            layout.glyphs[i].min.x += shift;
-            layout.glyphs[i].max.x += shift;
-        }
-        first = end;
-    }
-    return layout;
 }
 
 Vector2 Font::Measure(std::string_view text, float size) const {
-    return Layout(text, size, TextAlign::Left).size;
+    if (!Loaded()) return {0, 0};
+    const float k = size / lineHeight_;
+    int lines = 1;
+    float pen = 0, widest = 0;
+    char32_t previous = 0;
+    ReadLetters(
+        text,
+        [&](char32_t codepoint, int) {
+            pen += Kerning(previous, codepoint) * k;
+            pen += Find(codepoint).advance * k;
+            previous = codepoint;
+        },
+        [&] {
+            widest = std::max(widest, pen);
+            pen = 0;
+            previous = 0;
+            ++lines;
+        });
+    return {std::max(widest, pen), lines * size};
 }
 
 float Font::OutlineDistance(float width, float size) const {

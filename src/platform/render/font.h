@@ -36,8 +36,9 @@ public:
     static void StartMaking();
 
     bool Loaded() const { return !atlas_.empty(); }
-    /// Lays `text` out at `size` pixels per line, each line aligned inside the block.
-    TextLayout Layout(std::string_view text, float size, TextAlign align) const;
+    /// Lays `text` out at `size` pixels per line into `out`, each line aligned inside the block;
+    /// `out`'s glyph list keeps its room, so laying texts out again allocates nothing.
+    void Layout(std::string_view text, float size, TextAlign align, TextLayout& out) const;
     /// The block size of `text` at `size` pixels per line.
     Vector2 Measure(std::string_view text, float size) const;
     /// The atlas distance (0..1, edge at 0.5) that an outline `width` pixels wide at `size` reaches.

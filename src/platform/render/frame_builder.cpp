@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -28,6 +29,85 @@ float MaxScale(const Matrix4& m) {
 
 FrameBuilder::FrameBuilder(FrameData& frame, const Font& font, double time)
     : frame_(frame), font_(font), time_(time) {}
+
+void FrameBuilder::Begin(double time) {
+    time_ = time;
+    ++frameNumber_;
+    // Stacked last batch first, so that the next frame's first batch of a list takes this
+    // frame's first one, which had about the room it will need.
+    for (int list = 0; list < static_cast<int>(BatchList::Count); ++list) {
+        std::vector<MeshBatch>& batches = Batches(static_cast<BatchList>(list));
+        for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
+            it->instances.clear();
+            spareInstances_[list].push_back(std::move(it->instances));
+        }
+        batches.clear();
+    }
+    frame_.view = ViewSetup{};
+    frame_.light = LightSetup{};
+    frame_.lines.clear();
+    frame_.worldText.clear();
+    frame_.particles.clear();
+    frame_.additiveParticles.clear();
+    frame_.screen2d.clear();
+    frame_.screen2dUnderMeshes = 0;
+    forward_ = {0, 0, 1};
+    right_ = {1, 0, 0};
+    up_ = {0, 1, 0};
+    shadowCenter_ = {0, 0, 0};
+    shadowRadius_ = 0;
+    opaqueIndex_.Clear();
+    shadowIndex_.Clear();
+    screenIndex_.Clear();
+    glass_.clear();
+}
+
+void FrameBuilder::BatchIndex::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+}
+
+std::size_t FrameBuilder::BatchIndex::FindOrAdd(const Mesh* mesh, std::size_t next) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    // Meshes are aligned, so the low bits of their addresses say nothing; mix them in first.
+    const std::uintptr_t hash = (reinterpret_cast<std::uintptr_t>(mesh) >> 4) * 2654435761u;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.mesh == mesh) return slot.batch;
+        if (slot.mesh) continue;
+        slot = {mesh, next};
+        ++used_;
+        return next;
+    }
+}
+
+void FrameBuilder::BatchIndex::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+    used_ = 0;
+    for (const Slot& slot : old) {
+        if (slot.mesh) FindOrAdd(slot.mesh, slot.batch);
+    }
+}
+
+const TextLayout& FrameBuilder::LaidOut(std::string_view text, float size, TextAlign align) {
+    KeptLayout* free = nullptr;
+    for (KeptLayout& kept : layouts_) {
+        if (kept.text == text && kept.size == size && kept.align == align) {
+            kept.lastFrame = frameNumber_;
+            return kept.layout;
+        }
+        if (kept.lastFrame + 1 < frameNumber_ && (!free || kept.lastFrame < free->lastFrame)) free = &kept;
+    }
+    if (!free) free = &layouts_.emplace_back();
+    free->text.assign(text);
+    free->size = size;
+    free->align = align;
+    free->lastFrame = frameNumber_;
+    font_.Layout(text, size, align, free->layout);
+    return free->layout;
+}
 
 void FrameBuilder::SetView(const Camera* camera) {
     ViewSetup& v = frame_.view;
@@ -102,11 +182,33 @@ bool FrameBuilder::InShadowVolume(const Sphere& s) const {
     return glm::length(d - along) <= shadowRadius_ * 1.415f + s.radius;
 }
 
-void FrameBuilder::Append(std::vector<MeshBatch>& batches, std::unordered_map<const Mesh*, std::size_t>& index,
-                          const std::shared_ptr<const Mesh>& mesh, const MeshInstance& instance) {
-    auto [it, added] = index.try_emplace(mesh.get(), batches.size());
-    if (added) batches.push_back({mesh, {}});
-    batches[it->second].instances.push_back(instance);
+std::vector<MeshBatch>& FrameBuilder::Batches(BatchList list) {
+    switch (list) {
+        case BatchList::Shadow: return frame_.shadowCasters;
+        case BatchList::Opaque: return frame_.opaque;
+        case BatchList::Glass: return frame_.glass;
+        case BatchList::Screen:
+        case BatchList::Count: break;
+    }
+    return frame_.screenMeshes;
+}
+
+template <class M>
+void FrameBuilder::Append(BatchList list, BatchIndex& index, const std::shared_ptr<M>& mesh, const MeshInstance& instance) {
+    std::vector<MeshBatch>& batches = Batches(list);
+    const std::size_t at = index.FindOrAdd(mesh.get(), batches.size());
+    if (at == batches.size()) AddBatch(list, mesh);
+    batches[at].instances.push_back(instance);
+}
+
+void FrameBuilder::AddBatch(BatchList list, std::shared_ptr<const Mesh> mesh) {
+    std::vector<std::vector<MeshInstance>>& spare = spareInstances_[static_cast<int>(list)];
+    if (spare.empty()) {
+        Batches(list).push_back({std::move(mesh), {}});
+        return;
+    }
+    Batches(list).push_back({std::move(mesh), std::move(spare.back())});
+    spare.pop_back();
 }
 
 void FrameBuilder::Add(const MeshRenderer& r) {
@@ -119,28 +221,30 @@ void FrameBuilder::Add(const MeshRenderer& r) {
 }
 
 void FrameBuilder::AddInstance(const MeshRenderer& r, const MeshInstance& instance) {
-    const std::shared_ptr<const Mesh> mesh = r.mesh.ptr;
+    const std::shared_ptr<Mesh>& mesh = r.mesh.ptr;
     const Vector3 centre = 0.5f * (mesh->BoundsMin() + mesh->BoundsMax());
     const Sphere sphere{Vector3(instance.model * Vector4(centre, 1)),
                         0.5f * glm::length(mesh->BoundsMax() - mesh->BoundsMin()) * MaxScale(instance.model)};
     if (r.castShadows && !r.transparent && InShadowVolume(sphere))
-        Append(frame_.shadowCasters, shadowIndex_, mesh, instance);
+        Append(BatchList::Shadow, shadowIndex_, mesh, instance);
     if (!InView(sphere)) return;
     if (r.transparent)
-        glass_.push_back({glm::distance(sphere.center, frame_.view.eye), mesh, instance});
+        glass_.push_back({glm::distance(sphere.center, frame_.view.eye), glass_.size(), &r, instance});
     else
-        Append(frame_.opaque, opaqueIndex_, mesh, instance);
+        Append(BatchList::Opaque, opaqueIndex_, mesh, instance);
 }
 
 // A ribbon through the points, turned at each point to face the camera.
 void FrameBuilder::Add(const LineRenderer& line) {
     const std::size_t n = line.positions.size();
     if (!frame_.view.hasCamera || n < 2) return;
-    std::vector<Vector3> points(line.positions);
+    std::vector<Vector3>& points = linePoints_;
+    points.assign(line.positions.begin(), line.positions.end());
     if (!line.useWorldSpace) {
         for (Vector3& p : points) p = line.transform().TransformPoint(p);
     }
-    std::vector<Vector3> sides(n);
+    std::vector<Vector3>& sides = lineSides_;
+    sides.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vector3 tangent = Normalized(points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1]);
         sides[i] = Normalized(glm::cross(tangent, frame_.view.eye - points[i])) * (0.5f * line.width);
@@ -159,7 +263,7 @@ float FrameBuilder::WaveOffset(int letter) const {
 
 void FrameBuilder::Add(const WorldText& text) {
     if (!frame_.view.hasCamera || text.text.empty() || text.size <= 0) return;
-    const TextLayout layout = font_.Layout(text.text, text.size, text.align);
+    const TextLayout& layout = LaidOut(text.text, text.size, text.align);
     const float share = text.align == TextAlign::Left ? 0 : text.align == TextAlign::Center ? 0.5f : 1;
     const Vector2 anchor{layout.size.x * share, layout.size.y * 0.5f};
     const Matrix4 model = text.transform().LocalToWorld();
@@ -200,7 +304,7 @@ void FrameBuilder::Add(const UiQuad& q) {
 
 void FrameBuilder::Add(const UiText& t) {
     if (t.text.empty() || t.size <= 0) return;
-    const TextLayout layout = font_.Layout(t.text, t.size, t.align);
+    const TextLayout& layout = LaidOut(t.text, t.size, t.align);
     const auto place = [](float start, float room, float used, int mode) {
         return start + (room - used) * (mode == 0 ? 0 : mode == 1 ? 0.5f : 1);
     };
@@ -220,22 +324,24 @@ void FrameBuilder::Add(const UiText& t) {
 void FrameBuilder::Add(const UiMesh& m) {
     if (!m.mesh || m.mesh->TriangleCount() == 0) return;
     const Matrix4 yUp = glm::translate(Matrix4(1), Vector3(0, frame_.screen.y, 0)) * glm::scale(Matrix4(1), Vector3(1, -1, 1));
-    Append(frame_.screenMeshes, screenMeshIndex_, m.mesh, {yUp * m.model, m.color, m.emission});
+    Append(BatchList::Screen, screenIndex_, m.mesh, {yUp * m.model, m.color, m.emission});
     frame_.screen2dUnderMeshes = frame_.screen2d.size();
 }
 
 void FrameBuilder::Finish() {
-    std::stable_sort(glass_.begin(), glass_.end(),
-                     [](const GlassItem& a, const GlassItem& b) { return a.distance > b.distance; });
+    std::sort(glass_.begin(), glass_.end(), FartherFirst{});
     for (const GlassItem& item : glass_) {
-        if (frame_.glass.empty() || frame_.glass.back().mesh != item.mesh) frame_.glass.push_back({item.mesh, {}});
+        const std::shared_ptr<Mesh>& mesh = item.renderer->mesh.ptr;
+        if (frame_.glass.empty() || frame_.glass.back().mesh != mesh) AddBatch(BatchList::Glass, mesh);
         frame_.glass.back().instances.push_back(item.instance);
     }
-    const Vector3 eye = frame_.view.eye;
-    std::stable_sort(frame_.particles.begin(), frame_.particles.end(),
-                     [&](const SpriteInstance& a, const SpriteInstance& b) {
-                         return glm::distance(a.center, eye) > glm::distance(b.center, eye);
-                     });
+    particleOrder_.clear();
+    for (std::size_t i = 0; i < frame_.particles.size(); ++i)
+        particleOrder_.push_back({glm::distance(frame_.particles[i].center, frame_.view.eye), i});
+    std::sort(particleOrder_.begin(), particleOrder_.end(), FartherFirst{});
+    sortedParticles_.clear();
+    for (const DepthKey& key : particleOrder_) sortedParticles_.push_back(frame_.particles[key.order]);
+    frame_.particles.swap(sortedParticles_);
 }
 
 }  // namespace engine::render::detail

@@ -24,7 +24,8 @@ using render::detail::NullBackend;
 using render::detail::RenderBackend;
 using render::detail::WritePng;
 
-Renderer::Renderer(World& world) : world_(world), backend_(std::make_unique<NullBackend>()) {
+Renderer::Renderer(World& world)
+    : world_(world), backend_(std::make_unique<NullBackend>()), frame_(std::make_unique<FrameData>()) {
     world.AddHook(Phase::Render, [this] { Render(); });
 }
 
@@ -42,11 +43,23 @@ void Renderer::SetScreenSize(int width, int height) {
     screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
 }
 
-void Renderer::DrawQuad(const UiQuad& quad) { screenItems_.emplace_back(quad); }
+Renderer::ScreenItem& Renderer::NextScreenItem() {
+    if (screenItemCount_ == screenItems_.size()) screenItems_.emplace_back();
+    return screenItems_[screenItemCount_++];
+}
 
-void Renderer::DrawText(const UiText& text) { screenItems_.emplace_back(text); }
+void Renderer::DrawQuad(const UiQuad& quad) { NextScreenItem() = quad; }
 
-void Renderer::DrawMesh(const UiMesh& mesh) { screenItems_.emplace_back(mesh); }
+// Into a slot that held a text before where there is one, so that its letters reuse their room.
+void Renderer::DrawText(const UiText& text) {
+    ScreenItem& slot = NextScreenItem();
+    QueuedText* queued = std::get_if<QueuedText>(&slot);
+    if (!queued) queued = &slot.emplace<QueuedText>();
+    queued->look = text;
+    queued->text.assign(text.text);
+}
+
+void Renderer::DrawMesh(const UiMesh& mesh) { NextScreenItem() = mesh; }
 
 void Renderer::PrepareFont() { Font::StartMaking(); }
 
@@ -54,16 +67,16 @@ Vector2 Renderer::MeasureText(std::string_view text, float size) { return Font::
 
 void Renderer::AddScreenPass(std::function<void()> pass) { screenPasses_.push_back(std::move(pass)); }
 
-void Renderer::SetOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
+void Renderer::SetOverlay(std::function<void()> draw) { frame_->overlay = std::move(draw); }
 
 void Renderer::Render() {
-    FrameData frame;
+    if (!builder_) builder_ = std::make_unique<FrameBuilder>(*frame_, Font::Default(), 0);
+    FrameData& frame = *frame_;
+    builder_->Begin(Time::UnscaledNow());
     frame.screen = screen_;
-    FrameBuilder build(frame, Font::Default(), Time::UnscaledNow());
-    CollectScene(build);
-    CollectScreen(build);
-    build.Finish();
-    frame.overlay = overlay_;
+    CollectScene(*builder_);
+    CollectScreen(*builder_);
+    builder_->Finish();
     int shadowCalls = 0;
     stats_.drawCalls = backend_->Draw(frame, shadowCalls);
     stats_.shadowDrawCalls = shadowCalls;
@@ -89,8 +102,19 @@ void Renderer::CollectScene(FrameBuilder& build) {
 
 void Renderer::CollectScreen(FrameBuilder& build) {
     for (const auto& pass : screenPasses_) pass();
-    for (const auto& item : screenItems_) std::visit([&](const auto& i) { build.Add(i); }, item);
-    screenItems_.clear();
+    for (std::size_t i = 0; i < screenItemCount_; ++i) {
+        ScreenItem& item = screenItems_[i];
+        if (QueuedText* queued = std::get_if<QueuedText>(&item)) {
+            queued->look.text = queued->text;
+            build.Add(queued->look);
+        } else if (UiMesh* mesh = std::get_if<UiMesh>(&item)) {
+            build.Add(*mesh);
+            mesh->mesh.reset();  // the slot does not keep the mesh alive
+        } else {
+            build.Add(std::get<UiQuad>(item));
+        }
+    }
+    screenItemCount_ = 0;
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {

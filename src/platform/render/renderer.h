@@ -19,6 +19,7 @@ namespace engine {
 namespace render::detail {
 class RenderBackend;
 class FrameBuilder;
+struct FrameData;
 }  // namespace render::detail
 
 /// What the last frame drew (the same figures from the OpenGL and the null backend).
@@ -73,14 +74,29 @@ public:
     void Render();
 
 private:
+    /// A queued screen text with its own copy of the letters (`look.text` points at them once
+    /// the frame is built).
+    struct QueuedText {
+        UiText look;
+        std::string text;
+    };
+    using ScreenItem = std::variant<UiQuad, QueuedText, UiMesh>;
+    /// The slot for the next screen item of this frame.
+    ScreenItem& NextScreenItem();
     void CollectScene(render::detail::FrameBuilder& build);
     void CollectScreen(render::detail::FrameBuilder& build);
 
     World& world_;
     std::unique_ptr<render::detail::RenderBackend> backend_;
+    // Kept from frame to frame so that their lists keep their room; the builder is made at the
+    // first frame, which needs the font.
+    std::unique_ptr<render::detail::FrameData> frame_;
+    std::unique_ptr<render::detail::FrameBuilder> builder_;
     std::vector<std::function<void()>> screenPasses_;
-    std::function<void()> overlay_;
-    std::vector<std::variant<UiQuad, UiText, UiMesh>> screenItems_;  // in submission order
+    // In submission order; the first screenItemCount_ are this frame's, the rest keep their room
+    // (a text's letters) for the next frames.
+    std::vector<ScreenItem> screenItems_;
+    std::size_t screenItemCount_ = 0;
     Vector2 screen_{540, 960};
     bool usesGl_ = false;
     RenderStats stats_;

@@ -6,7 +6,7 @@
 // by a fixed light, over every quad and text queued before the last of them.
 
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "platform/data/fields.h"
 #include "platform/math/math.h"
@@ -58,8 +58,9 @@ struct UiQuad {
 };
 
 /// A screen text. '\n' breaks a line; letters between "<wave>" and "</wave>" bob up and down.
+/// The renderer copies `text` when the text is queued, so the view only has to outlive the call.
 struct UiText {
-    std::string text;
+    std::string_view text;
     UiRect rect;                 // the box the lines are aligned in (may be 0x0 at an anchor point)
     float size = 48;             // pixels from one line to the next
     Color color = Color::White();
