@@ -61,14 +61,12 @@ void AutoPlayer::Steer(TreeController& tree) {
 
 // Stars count props, not points: the bot heads for the sideways offset whose suction box sweeps
 // the most props ahead, the near ones weighing more than the far ones.
-float AutoPlayer::BestOffset(const TreeController& tree) const {
+float AutoPlayer::BestOffset(const TreeController& tree) {
     const engine::Transform& guide = tree.follower->transform();
     const float border = tree.SpaceBorder();
     const float reach = std::max(tree._vacuumZoneSize.x, 0.5f);
-    struct Ahead {
-        float x, weight;
-    };
-    std::vector<Ahead> ahead;
+    std::vector<Ahead>& ahead = ahead_;
+    ahead.clear();
     for (const Prop* prop : world().FindAll<Prop>()) {
         if (!prop->activ) continue;
         const engine::Vector3 local = guide.InverseTransformPoint(prop->transform().Position());

@@ -4,6 +4,7 @@
 // finish, and goes on level after level. For demos and soak runs.
 
 #include <string>
+#include <vector>
 
 #include "platform/data/component_types.h"
 
@@ -29,8 +30,13 @@ private:
     void PressWhenShown(const std::string& button, float& shownFor);
     void Steer(TreeController& tree);
     /// The sideways offset (guide axes) that sweeps the most props ahead, or 0 when none is.
-    float BestOffset(const TreeController& tree) const;
+    float BestOffset(const TreeController& tree);
 
+    /// A prop ahead: its sideways offset and how much sweeping it counts.
+    struct Ahead {
+        float x, weight;
+    };
+    std::vector<Ahead> ahead_;  // kept from frame to frame, so that steering allocates nothing
     float startShownFor_ = 0;
     float shopShownFor_ = 0;
     float nextShownFor_ = 0;

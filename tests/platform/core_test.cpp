@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -353,6 +355,34 @@ TEST(Core, CallbackAppendsRemovesAndSkipsDeadOwners) {
     world.Step(0);
     cb.Invoke(1);  // the dead owner is skipped
     EXPECT_EQ(cb.Count(), 1);
+}
+
+// A call goes through the list as it was when it began, whatever its handlers change: one that
+// removes a later handler and adds another, and one that clears the list.
+TEST(Core, CallbackCallsTheListAsItWasWhenTheCallBegan) {
+    Callback<> cb;
+    std::string calls;
+    std::uint64_t later = 0;
+    cb.Add([&] {
+        calls += "a";
+        cb.Remove(later);
+        cb.Add([&] { calls += "n"; });
+    });
+    later = cb.Add([&] { calls += "b"; });
+    cb.Add([&] {
+        calls += "c";
+        if (calls.size() > 6) cb.Clear();
+    });
+    cb.Invoke();
+    EXPECT_EQ(calls, "abc") << "the removed handler is still called, the added one waits";
+    EXPECT_EQ(cb.Count(), 3);
+    cb.Invoke();
+    EXPECT_EQ(calls, "abcacn") << "a, c and the first added one; the second added one waits";
+    cb.Invoke();
+    EXPECT_EQ(calls, "abcacnacnn");
+    EXPECT_TRUE(cb.Empty()) << "c cleared the list during the call";
+    cb.Invoke();
+    EXPECT_EQ(calls, "abcacnacnn");
 }
 
 TEST(Core, RandomRangesAndSeeding) {

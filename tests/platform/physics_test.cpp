@@ -318,6 +318,45 @@ TEST_F(Physics, RuntimeChangesOfLayerScaleAndSizeReachTheBody) {
     EXPECT_FALSE(physics.Raycast({3, 0.6f, 0}, {0, 0, 1}, 20)) << "B is still 1 high";
 }
 
+// A body shrinking and growing frame by frame (as a swallowed prop does) is hit at its size of
+// that frame, for each kind of shape, while a twin that began with its shape and a body that
+// shares its shape on the way keep their own sizes.
+TEST_F(Physics, BodiesRescaledFrameByFrameKeepEveryBodysOwnSize) {
+    const auto addShape = [&](SceneObject& o, int kind) {
+        if (kind == 0) o.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        if (kind == 1) o.AddComponent<SphereCollider>().SetRadius(0.5f);
+        if (kind >= 2) {
+            auto& capsule = o.AddComponent<CapsuleCollider>();
+            capsule.SetRadius(0.5f);
+            capsule.SetHeight(2);
+            capsule.SetDirection(kind == 2 ? Axis::Y : Axis::X);
+        }
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE("shape kind " + std::to_string(kind));
+        const float x = 20.0f * kind;
+        SceneObject* bodies[3];
+        for (int i = 0; i < 3; ++i) {
+            bodies[i] = &world.CreateObject("Body" + std::to_string(i));
+            bodies[i]->transform.SetPosition({x + 4.0f * i, 0, 10});
+            addShape(*bodies[i], kind);
+        }
+        bodies[2]->transform.SetLocalScale(Vector3(0.5f));
+        const auto nearFace = [&](int i) {
+            const auto hit = physics.Raycast({x + 4.0f * i, 0, 0}, {0, 0, 1}, 20);
+            return hit ? hit->point.z : 0.0f;
+        };
+        constexpr float kNear = 0.01f;  // rays meet small capsules up to 6 mm early; sizes here differ by 50 mm
+        for (const float scale : {1.0f, 0.9f, 0.7f, 0.5f, 0.6f, 0.8f, 1.0f}) {
+            bodies[0]->transform.SetLocalScale(Vector3(scale));
+            world.Step(kStep);
+            EXPECT_NEAR(nearFace(0), 10 - 0.5f * scale, kNear) << "at scale " << scale;
+            EXPECT_NEAR(nearFace(1), 9.5f, kNear) << "the twin, with body 0 at scale " << scale;
+            EXPECT_NEAR(nearFace(2), 9.75f, kNear) << "the half-size one, with body 0 at scale " << scale;
+        }
+    }
+}
+
 TEST_F(Physics, GameCodeTurningADynamicBodyKeepsTheTurn) {
     Floor();
     SceneObject& walker = world.CreateObject("Walker");

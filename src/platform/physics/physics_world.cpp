@@ -107,6 +107,27 @@ std::shared_ptr<btCollisionShape> Build(const ShapeKey& key) {
     return std::make_shared<btCapsuleShape>(a, b);
 }
 
+// Gives `shape`, made by Build for a key of `key`'s kind and axis, the size of `key`.
+void Resize(btCollisionShape& shape, const ShapeKey& key) {
+    const auto& [a, b, c] = key.size;
+    switch (key.kind) {
+        case ColliderShape::Kind::Box:
+            static_cast<btBoxShape&>(shape) = btBoxShape(btVector3(a, b, c));
+            return;
+        case ColliderShape::Kind::Sphere:
+            static_cast<btSphereShape&>(shape).setUnscaledRadius(a);
+            return;
+        case ColliderShape::Kind::Capsule:
+            break;
+    }
+    if (key.axis == Axis::X)
+        static_cast<btCapsuleShapeX&>(shape) = btCapsuleShapeX(a, b);
+    else if (key.axis == Axis::Z)
+        static_cast<btCapsuleShapeZ&>(shape) = btCapsuleShapeZ(a, b);
+    else
+        static_cast<btCapsuleShape&>(shape) = btCapsuleShape(a, b);
+}
+
 btTransform BodyTransform(const Body& b) {
     const Vector3 origin = b.pose.position + b.pose.rotation * (b.local.center * b.pose.scale);
     return btTransform(Bt(b.pose.rotation), Bt(origin));
@@ -180,6 +201,7 @@ struct PhysicsWorld::Impl {
     int NewBody();
     Rigidbody* FreeRigidbodyOn(const SceneObject& object) const;
     void Reshape(Body& b);
+    bool ResizeAlone(Body& b, const ShapeKey& key);
     void ReleaseShape(Body& b);
     void Configure(Body& b);
     void ConfigureMotion(Body& b);
@@ -247,6 +269,7 @@ Rigidbody* PhysicsWorld::Impl::FreeRigidbodyOn(const SceneObject& object) const 
 void PhysicsWorld::Impl::Reshape(Body& b) {
     const ShapeKey key = KeyFor(b.local, b.pose.scale);
     if (b.shape && key == b.shapeKey) return;
+    if (ResizeAlone(b, key)) return;
     ReleaseShape(b);
     std::weak_ptr<btCollisionShape>& kept = shapes[key];
     b.shape = kept.lock();
@@ -256,6 +279,27 @@ void PhysicsWorld::Impl::Reshape(Body& b) {
     }
     b.shapeKey = key;
     if (b.rigid) b.rigid->setCollisionShape(b.shape.get());
+}
+
+// A body alone with its shape, taking a size no other body has, changes the shape and its
+// entry among the shared ones in place: a prop being swallowed shrinks every frame and would
+// otherwise make a new shape each time. Only while the body is out of the simulation.
+bool PhysicsWorld::Impl::ResizeAlone(Body& b, const ShapeKey& key) {
+    if (!b.shape || b.shape.use_count() != 1 || key.kind != b.shapeKey.kind || key.axis != b.shapeKey.axis)
+        return false;
+    const auto taken = shapes.find(key);
+    if (taken != shapes.end() && !taken->second.expired()) return false;
+    auto entry = shapes.extract(b.shapeKey);
+    if (entry.empty()) return false;
+    Resize(*b.shape, key);
+    b.shapeKey = key;
+    if (taken != shapes.end()) {
+        taken->second = b.shape;
+        return true;
+    }
+    entry.key() = key;
+    shapes.insert(std::move(entry));
+    return true;
 }
 
 void PhysicsWorld::Impl::ReleaseShape(Body& b) {
