@@ -2,6 +2,8 @@
 // instantiating it.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data/component_types.h"
 #include "platform/data/content_check.h"
 #include "platform/data/template.h"

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data/component_types.h"
 #include "platform/data/dump.h"
 #include "platform/data/template.h"

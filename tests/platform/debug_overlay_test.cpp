@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/window.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"

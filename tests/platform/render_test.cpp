@@ -28,6 +28,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <nlohmann/json.hpp>
+
 using namespace engine;
 using namespace engine::render::detail;
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/global_speaker.h"
 #include "level/game_manager.h"
 #include "platform/audio/audio_source.h"

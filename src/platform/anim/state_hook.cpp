@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 
@@ -49,13 +51,13 @@ std::string ReadHooks(const Json& in, void* value, RefScope& scope, bool validat
     return {};
 }
 
-Json WriteHooks(const void* value, RefScope& scope) {
-    Json out = Json::array();
+void WriteHooks(const void* value, RefScope& scope, Json& out) {
+    out = Json::array();
     for (const auto& hook : *static_cast<const StateHookList*>(value)) {
-        out.push_back(
-            {{"type", std::string(hook->TypeName())}, {"fields", WriteFields(*hook, scope)}});
+        Json fields;
+        WriteFields(*hook, scope, fields);
+        out.push_back({{"type", std::string(hook->TypeName())}, {"fields", std::move(fields)}});
     }
-    return out;
 }
 
 }  // namespace

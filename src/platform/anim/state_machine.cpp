@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 
@@ -82,8 +84,8 @@ std::string ReadMachine(const Json& in, void* value, RefScope& scope, bool valid
     return machine.Validate();
 }
 
-Json WriteMachine(const void* value, RefScope& scope) {
-    return WriteFields(*static_cast<StateMachine*>(const_cast<void*>(value)), scope);
+void WriteMachine(const void* value, RefScope& scope, Json& out) {
+    WriteFields(*static_cast<StateMachine*>(const_cast<void*>(value)), scope, out);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <emscripten.h>
 #endif
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/input_script.h"
 #include "platform/app/quit_signals.h"
 #include "platform/app/window.h"

@@ -1,5 +1,7 @@
 #include "platform/data/dump.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 
@@ -23,18 +25,17 @@ private:
 
 Json DumpNode(const SceneObject& object, TreeScope& scope) {
     const Transform& t = object.transform;
-    Json out = {{"name", object.name},
-                {"active", object.ActiveSelf()},
-                {"layer", object.layer},
-                {"transform",
-                 {{"position", WriteValue(t.LocalPosition(), scope)},
-                  {"rotation", WriteValue(t.LocalRotation(), scope)},
-                  {"scale", WriteValue(t.LocalScale(), scope)}}}};
+    Json out = {{"name", object.name}, {"active", object.ActiveSelf()}, {"layer", object.layer}};
+    Json& transform = out["transform"];
+    WriteValue(t.LocalPosition(), scope, transform["position"]);
+    WriteValue(t.LocalRotation(), scope, transform["rotation"]);
+    WriteValue(t.LocalScale(), scope, transform["scale"]);
     Json components = Json::array();
     for (const auto& c : object.Components()) {
-        FieldWriter writer(scope);
+        Json fields;
+        FieldWriter writer(scope, fields);
         c->Describe(writer);
-        components.push_back({{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", writer.Take()}});
+        components.push_back({{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", std::move(fields)}});
     }
     out["components"] = std::move(components);
     Json children = Json::array();

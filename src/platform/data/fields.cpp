@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 
 namespace engine {
@@ -73,8 +75,10 @@ void FieldReader::ReportUnknown() {
     }
 }
 
+FieldWriter::FieldWriter(RefScope& scope, Json& out) : scope_(scope), out_(out) { out_ = Json::object(); }
+
 void FieldWriter::Visit(std::string_view name, const FieldCodec& codec, void* value) {
-    out_[std::string(name)] = codec.write(value, scope_);
+    codec.write(value, scope_, out_[std::string(name)]);
 }
 
 namespace {
@@ -116,6 +120,35 @@ std::vector<std::string> RequiredFieldNames(Component& component) {
 }
 
 namespace codec {
+
+bool IsObject(const Json& in) { return in.is_object(); }
+
+std::optional<std::size_t> ListSize(const Json& in) {
+    if (!in.is_array()) return std::nullopt;
+    return in.size();
+}
+
+const Json& ListItem(const Json& list, std::size_t index) { return list[index]; }
+
+void WriteDouble(Json& out, double v) { out = v; }
+void WriteInt(Json& out, int v) { out = v; }
+void WriteBool(Json& out, bool v) { out = v; }
+void WriteString(Json& out, const std::string& v) { out = v; }
+
+void WriteVector(Json& out, const float* v, int n) {
+    out = Json::array();
+    for (int i = 0; i < n; ++i) out.push_back(v[i]);
+}
+
+void WriteEnum(Json& out, int v, const std::string_view* names, std::size_t count) {
+    const auto i = static_cast<std::size_t>(v);
+    if (i < count) out = std::string(names[i]);
+    else out = v;
+}
+
+void WriteList(Json& out) { out = Json::array(); }
+
+Json& AppendItem(Json& list) { return list.emplace_back(); }
 
 std::string ReadDouble(const Json& in, double& v) {
     if (!in.is_number()) return "expected a number" + Got(in);
@@ -179,7 +212,7 @@ std::string ReadQuaternion(const Json& in, Quaternion& q) {
     return "expected Euler angles [x, y, z] in degrees or a non-zero quaternion [x, y, z, w]";
 }
 
-Json WriteQuaternion(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+void WriteQuaternion(Json& out, const Quaternion& q) { out = {q.x, q.y, q.z, q.w}; }
 
 std::string ReadColor(const Json& in, Color& c) {
     if (in.is_string()) {
@@ -199,7 +232,7 @@ std::string ReadColor(const Json& in, Color& c) {
     return "expected a colour \"#RRGGBB\" or [r, g, b(, a)] in 0..1";
 }
 
-Json WriteColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+void WriteColor(Json& out, const Color& c) { out = {c.r, c.g, c.b, c.a}; }
 
 std::string ReadLayerMask(const Json& in, LayerMask& m) {
     if (in.is_number_unsigned() && in.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
@@ -217,14 +250,16 @@ std::string ReadLayerMask(const Json& in, LayerMask& m) {
     return {};
 }
 
-Json WriteLayerMask(const LayerMask& m) {
-    Json out = Json::array();
+void WriteLayerMask(Json& out, const LayerMask& m) {
+    out = Json::array();
     for (int i = 0; i < 32; ++i) {
         if (!m.Contains(i)) continue;
-        if (Layers::Name(i).empty()) return m.bits;  // an unnamed layer: keep the number
+        if (Layers::Name(i).empty()) {
+            out = m.bits;  // an unnamed layer: keep the number
+            return;
+        }
         out.push_back(Layers::Name(i));
     }
-    return out;
 }
 
 std::string ReadCurve(const Json& in, AnimationCurve& c) {
@@ -240,10 +275,9 @@ std::string ReadCurve(const Json& in, AnimationCurve& c) {
     return {};
 }
 
-Json WriteCurve(const AnimationCurve& c) {
-    Json out = Json::array();
+void WriteCurve(Json& out, const AnimationCurve& c) {
+    out = Json::array();
     for (const AnimationCurve::Key& k : c.Keys()) out.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    return out;
 }
 
 std::string ReadEnum(const Json& in, int& v, const std::string_view* names, std::size_t count) {

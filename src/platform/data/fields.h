@@ -7,6 +7,8 @@
 // structs with their own Describe, `Ref<SceneObject>` / `Ref<T>` of a component type (a path
 // inside the same file), `Asset<T>` (a named, shared asset resolved by its module as the file
 // loads) and `LazyAsset<T>` (the same, resolved when first asked for).
+// Only the JSON library's declarations are seen here: the templates below hand the values to the
+// codec functions of fields.cpp, so the many files that describe fields never parse its header.
 
 #include <algorithm>
 #include <array>
@@ -19,7 +21,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/scene_object.h"
 #include "platform/math/animation_curve.h"
@@ -142,7 +144,8 @@ struct FieldCodec {
     const char* expected;  // "a number", "an object path", ... for error lines
     // Returns "" on success, else what went wrong (the JSON path is added by the caller).
     std::string (*read)(const Json& in, void* value, RefScope& scope, bool validating);
-    Json (*write)(const void* value, RefScope& scope);
+    // Replaces `out` with the value's JSON form.
+    void (*write)(const void* value, RefScope& scope, Json& out);
     // True when the value names nothing: an empty reference, asset or text, an empty list or a
     // list with an empty item.
     bool (*empty)(const void* value);
@@ -158,9 +161,9 @@ const FieldCodec& CodecFor();
 template <class T>
 void ReadFields(T& target, const Json& fields, RefScope& scope, bool validating,
                 const std::string& jsonPath, std::vector<std::string>& errors);
-/// Writes every field of `target` as a JSON object.
+/// Writes every field of `target` into `out` as a JSON object.
 template <class T>
-Json WriteFields(T& target, RefScope& scope);
+void WriteFields(T& target, RefScope& scope, Json& out);
 
 class FieldReader : public Fields {
 public:
@@ -180,21 +183,25 @@ private:
     std::vector<std::string> known_;
 };
 
+/// Writes the visited fields into `out`, which it makes an empty object first.
 class FieldWriter : public Fields {
 public:
-    explicit FieldWriter(RefScope& scope) : scope_(scope) {}
+    FieldWriter(RefScope& scope, Json& out);
     void Visit(std::string_view name, const FieldCodec& codec, void* value) override;
-    Json Take() { return std::move(out_); }
 
 private:
     RefScope& scope_;
-    Json out_ = Json::object();
+    Json& out_;
 };
+
+namespace codec {
+bool IsObject(const Json& in);
+}  // namespace codec
 
 template <class T>
 void ReadFields(T& target, const Json& fields, RefScope& scope, bool validating,
                 const std::string& jsonPath, std::vector<std::string>& errors) {
-    if (!fields.is_object()) {
+    if (!codec::IsObject(fields)) {
         errors.push_back(jsonPath + ": expected an object of fields");
         return;
     }
@@ -204,10 +211,9 @@ void ReadFields(T& target, const Json& fields, RefScope& scope, bool validating,
 }
 
 template <class T>
-Json WriteFields(T& target, RefScope& scope) {
-    FieldWriter writer(scope);
+void WriteFields(T& target, RefScope& scope, Json& out) {
+    FieldWriter writer(scope, out);
     target.Describe(writer);
-    return writer.Take();
 }
 
 // ----- codecs ----------------------------------------------------------------------------------
@@ -224,11 +230,26 @@ std::string ReadColor(const Json& in, Color& c);
 std::string ReadLayerMask(const Json& in, LayerMask& m);
 std::string ReadCurve(const Json& in, AnimationCurve& c);
 std::string ReadEnum(const Json& in, int& v, const std::string_view* names, std::size_t count);
-Json WriteQuaternion(const Quaternion& q);
-Json WriteColor(const Color& c);
-Json WriteLayerMask(const LayerMask& m);
-Json WriteCurve(const AnimationCurve& c);
 std::string ReadRef(const Json& in, std::string& path);
+/// A list's length, or nothing when `in` is not a list.
+std::optional<std::size_t> ListSize(const Json& in);
+const Json& ListItem(const Json& list, std::size_t index);
+
+void WriteDouble(Json& out, double v);
+void WriteInt(Json& out, int v);
+void WriteBool(Json& out, bool v);
+void WriteString(Json& out, const std::string& v);
+void WriteVector(Json& out, const float* v, int n);
+void WriteQuaternion(Json& out, const Quaternion& q);
+void WriteColor(Json& out, const Color& c);
+void WriteLayerMask(Json& out, const LayerMask& m);
+void WriteCurve(Json& out, const AnimationCurve& c);
+/// The value's name, or its number when it has none.
+void WriteEnum(Json& out, int v, const std::string_view* names, std::size_t count);
+/// Makes `out` an empty list.
+void WriteList(Json& out);
+/// Appends a null item to `list` and returns it, to be written.
+Json& AppendItem(Json& list);
 }  // namespace codec
 
 template <class T>
@@ -260,7 +281,7 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 template <class T>
 std::string ReadValue(const Json& in, T& v, RefScope& scope, bool validating);
 template <class T>
-Json WriteValue(const T& v, RefScope& scope);
+void WriteValue(const T& v, RefScope& scope, Json& out);
 
 template <class T>
 std::string ReadValue(const Json& in, T& v, RefScope& scope, bool validating) {
@@ -332,10 +353,11 @@ std::string ReadValue(const Json& in, T& v, RefScope& scope, bool validating) {
         v = {};
         return codec::ReadString(in, v.name);
     } else if constexpr (IsVector<T>::value) {
-        if (!in.is_array()) return "expected a list";
-        T out(in.size());
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            std::string e = ReadValue(in[i], out[i], scope, validating);
+        const std::optional<std::size_t> size = codec::ListSize(in);
+        if (!size) return "expected a list";
+        T out(*size);
+        for (std::size_t i = 0; i < *size; ++i) {
+            std::string e = ReadValue(codec::ListItem(in, i), out[i], scope, validating);
             if (!e.empty()) return "item " + std::to_string(i) + ": " + e;
         }
         v = std::move(out);
@@ -350,42 +372,45 @@ std::string ReadValue(const Json& in, T& v, RefScope& scope, bool validating) {
 }
 
 template <class T>
-Json WriteValue(const T& v, RefScope& scope) {
-    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
-                  std::is_same_v<T, int> || std::is_same_v<T, std::string>) {
-        return v;
+void WriteValue(const T& v, RefScope& scope, Json& out) {
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        codec::WriteDouble(out, v);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        codec::WriteBool(out, v);
+    } else if constexpr (std::is_same_v<T, int>) {
+        codec::WriteInt(out, v);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        codec::WriteString(out, v);
     } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
                          std::is_same_v<T, Vector4>) {
-        Json out = Json::array();
-        for (int i = 0; i < T::length(); ++i) out.push_back(v[i]);
-        return out;
+        codec::WriteVector(out, &v[0], T::length());
     } else if constexpr (std::is_same_v<T, Quaternion>) {
-        return codec::WriteQuaternion(v);
+        codec::WriteQuaternion(out, v);
     } else if constexpr (std::is_same_v<T, Color>) {
-        return codec::WriteColor(v);
+        codec::WriteColor(out, v);
     } else if constexpr (std::is_same_v<T, LayerMask>) {
-        return codec::WriteLayerMask(v);
+        codec::WriteLayerMask(out, v);
     } else if constexpr (std::is_same_v<T, AnimationCurve>) {
-        return codec::WriteCurve(v);
+        codec::WriteCurve(out, v);
     } else if constexpr (std::is_enum_v<T>) {
         constexpr auto& names = EnumNames<T>::names;
-        const auto i = static_cast<std::size_t>(v);
-        return i < std::size(names) ? Json(std::string(names[i])) : Json(static_cast<int>(i));
+        codec::WriteEnum(out, static_cast<int>(v), names, std::size(names));
     } else if constexpr (IsRef<T>::value) {
         const auto* target = v.Get();
-        if (!target) return "";
-        if constexpr (std::is_same_v<typename IsRef<T>::Target, SceneObject>)
-            return scope.PathOf(*target);
-        else
-            return scope.PathOf(target->gameObject());
+        if (!target) {
+            codec::WriteString(out, "");
+        } else if constexpr (std::is_same_v<typename IsRef<T>::Target, SceneObject>) {
+            codec::WriteString(out, scope.PathOf(*target));
+        } else {
+            codec::WriteString(out, scope.PathOf(target->gameObject()));
+        }
     } else if constexpr (IsAsset<T>::value || IsLazyAsset<T>::value) {
-        return v.name;
+        codec::WriteString(out, v.name);
     } else if constexpr (IsVector<T>::value) {
-        Json out = Json::array();
-        for (const auto& item : v) out.push_back(WriteValue(item, scope));
-        return out;
+        codec::WriteList(out);
+        for (const auto& item : v) WriteValue(item, scope, codec::AppendItem(out));
     } else if constexpr (Describable<T>) {
-        return WriteFields(const_cast<T&>(v), scope);
+        WriteFields(const_cast<T&>(v), scope, out);
     } else {
         static_assert(sizeof(T) == 0, "this field type has no JSON form");
     }
@@ -423,7 +448,7 @@ const FieldCodec& CodecFor() {
         [](const Json& in, void* value, RefScope& scope, bool validating) {
             return ReadValue(in, *static_cast<T*>(value), scope, validating);
         },
-        [](const void* value, RefScope& scope) { return WriteValue(*static_cast<const T*>(value), scope); },
+        [](const void* value, RefScope& scope, Json& out) { WriteValue(*static_cast<const T*>(value), scope, out); },
         [](const void* value) { return NamesNothing(*static_cast<const T*>(value)); }};
     return codec;
 }

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"

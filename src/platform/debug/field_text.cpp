@@ -38,7 +38,9 @@ std::string Joined(const Items& items, char open, char close, Item&& item) {
 
 void FieldText::Visit(std::string_view name, const FieldCodec& codec, void* value) {
     WorldPaths scope;
-    lines_.push_back({std::string(name), ValueText(codec.write(value, scope))});
+    Json json;
+    codec.write(value, scope, json);
+    lines_.push_back({std::string(name), ValueText(json)});
 }
 
 std::string ValueText(const Json& value) {
