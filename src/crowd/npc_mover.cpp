@@ -184,7 +184,7 @@ Sequence NPCMover::Pause(float from, float to) {
     SleepBody();
     SetState(NPCState::Idle);
     AnimateWalk(0);
-    co_await Wait(Random::Range(from, to));
+    co_await Wait{Random::Range(from, to)};
     if (_state != NPCState::Walk) co_await NextFrame();
     WalkToNextPoint();
     _speed = _defaultSpeed * 0.5f;

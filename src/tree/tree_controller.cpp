@@ -288,7 +288,7 @@ Sequence TreeController::Unvacuum(float time, std::function<void()> vacuumComple
     for (int i = 0; i < n; ++i) {
         WhoshWave();
         if (Prop* prop = _vacuumPropList[i].Get()) OnUnvacuumProp.Invoke(*prop);
-        co_await Wait(time / static_cast<float>(n));
+        co_await Wait{time / static_cast<float>(n)};
     }
     if (Animator* face = _faceAnimator.Get()) face->SetBool("Angry", false);
     if (SoundEffector* sound = _soundEffector.Get()) {

@@ -88,7 +88,7 @@ engine::Sequence UIFinish::StartUIFinishAnimate(float time) {
         if (share >= 0.8f) ActivateStart(2);
         else if (share >= 0.6f) ActivateStart(1);
         else if (share >= 0.3f) ActivateStart(0);
-        co_await engine::Wait(time / steps);
+        co_await engine::Wait{time / steps};
     }
     AppAudio::GlobalSpeaker::Instance().UIPlayOneShot(_finishSound.ptr);
     VibrateManager::Instance().Vibrate(kFinishHaptic);

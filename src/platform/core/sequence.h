@@ -1,6 +1,6 @@
 #pragma once
 // Timed sequences as C++20 coroutines. A component starts one with `StartSequence(Run())` where
-// `Sequence Run()` uses `co_await Wait(seconds)` (game time) and `co_await NextFrame()`. The world
+// `Sequence Run()` uses `co_await Wait{seconds}` (game time) and `co_await NextFrame()`. The world
 // resumes each sequence once per frame after its wait has elapsed; a sequence ends without its
 // remaining steps when its owner is destroyed or its object is deactivated.
 
