@@ -1,7 +1,5 @@
 #include "platform/fx/particle_simulation.h"
 
-#include <algorithm>
-
 #include "platform/core/time.h"
 #include "platform/fx/particle_system.h"
 
@@ -11,26 +9,14 @@ ParticleSimulation::ParticleSimulation(World& world) {
     world.AddHook(Phase::Followers, [this] { Step(Time::DeltaTime()); });
 }
 
-void ParticleSimulation::Add(ParticleSystem& system) {
-    systems_.emplace_back(&system);
-}
+void ParticleSimulation::Add(ParticleSystem& system) { systems_.Add(system); }
 
-void ParticleSimulation::Remove(ParticleSystem& system) {
-    for (Ref<ParticleSystem>& s : systems_) {
-        if (s.Is(&system)) s = nullptr;
-    }
-}
+void ParticleSimulation::Remove(ParticleSystem& system) { systems_.Remove(system); }
 
 void ParticleSimulation::Step(float seconds) {
-    for (std::size_t i = 0; i < systems_.size(); ++i) {
-        if (ParticleSystem* s = systems_[i].Get()) s->Simulate(seconds);
-    }
-    std::erase_if(systems_, [](const Ref<ParticleSystem>& s) { return !s; });
+    systems_.Tick([seconds](ParticleSystem& system) { system.Simulate(seconds); });
 }
 
-int ParticleSimulation::Count() const {
-    return static_cast<int>(std::count_if(systems_.begin(), systems_.end(),
-                                          [](const Ref<ParticleSystem>& s) { return bool(s); }));
-}
+int ParticleSimulation::Count() const { return systems_.Count(); }
 
 }  // namespace engine

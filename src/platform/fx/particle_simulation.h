@@ -1,8 +1,6 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/core/object.h"
+#include "platform/core/tick_list.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -25,7 +23,7 @@ class ParticleSimulation : public Service {
     int Count() const;
 
   private:
-    std::vector<Ref<ParticleSystem>> systems_;  // empty entries are removed after a step
+    TickList<ParticleSystem> systems_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "platform/core/tick_list.h"
 #include "platform/core/world.h"
 #include "platform/spline/spline_follower.h"
 
@@ -17,7 +16,7 @@ public:
     void Advance(float seconds);
 
 private:
-    std::vector<Ref<SplineFollower>> followers_;
+    TickList<SplineFollower> followers_;
 };
 
 }  // namespace engine
