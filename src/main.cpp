@@ -5,8 +5,8 @@
 
 #include "level/auto_player.h"
 #include "level/game_snapshot.h"
-#include "platform/app/application.h"
-#include "platform/core/world.h"
+#include "platform/app/app.h"
+#include "platform/core/core.h"
 
 int main(int argc, char** argv) {
     const engine::ParsedOptions parsed = engine::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/log.h"
+#include "platform/core/core.h"
 
 namespace AppAudio {
 

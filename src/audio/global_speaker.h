@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/singleton.h"
-#include "platform/audio/audio_source.h"
-#include "platform/data/component_types.h"
-#include "platform/math/animation_curve.h"
-#include "platform/render/camera.h"
+#include "platform/audio/audio.h"
+#include "platform/data/data.h"
+#include "platform/math/math.h"
+#include "platform/render/render.h"
 
 namespace AppAudio {
 

@@ -1,6 +1,6 @@
 #include "audio/local_speaker.h"
 
-#include "platform/core/random.h"
+#include "platform/core/core.h"
 
 namespace AppAudio {
 

@@ -1,8 +1,8 @@
 #pragma once
 // An audio source of its own with a random pitch, for sounds placed on one object.
 
-#include "platform/audio/audio_source.h"
-#include "platform/data/component_types.h"
+#include "platform/audio/audio.h"
+#include "platform/data/data.h"
 
 namespace AppAudio {
 

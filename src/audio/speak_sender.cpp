@@ -1,7 +1,7 @@
 #include "audio/speak_sender.h"
 
 #include "audio/global_speaker.h"
-#include "platform/input/method_binding.h"
+#include "platform/input/input.h"
 
 namespace AppAudio {
 

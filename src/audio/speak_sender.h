@@ -2,8 +2,8 @@
 // Plays one editor-set clip on the effects or interface source of the global speaker when a
 // control or an animation calls "Speak".
 
-#include "platform/audio/audio_clip.h"
-#include "platform/data/component_types.h"
+#include "platform/audio/audio.h"
+#include "platform/data/data.h"
 
 namespace AppAudio {
 

@@ -2,7 +2,7 @@
 
 #include "audio/global_speaker.h"
 #include "audio/vibrate_manager.h"
-#include "platform/ui/selectable.h"
+#include "platform/ui/ui.h"
 
 namespace AppAudio {
 

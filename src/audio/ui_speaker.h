@@ -2,7 +2,7 @@
 // Gives a control the player taps (a button or a toggle) the interface click sound and a
 // selection haptic on every click.
 
-#include "platform/data/component_types.h"
+#include "platform/data/data.h"
 
 namespace AppAudio {
 

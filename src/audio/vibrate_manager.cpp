@@ -1,7 +1,7 @@
 #include "audio/vibrate_manager.h"
 
-#include "platform/core/time.h"
-#include "platform/services/haptics.h"
+#include "platform/core/core.h"
+#include "platform/services/services.h"
 
 GW_REGISTER_COMPONENT(VibrateManager);
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "foundation/singleton.h"
-#include "platform/data/component_types.h"
+#include "platform/data/data.h"
 
 class VibrateManager : public Singleton<VibrateManager> {
     GW_COMPONENT(VibrateManager, "VibrateManager")

@@ -6,10 +6,9 @@
 
 #include <vector>
 
-#include "platform/camera/cameras.h"
-#include "platform/core/callback.h"
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
+#include "platform/camera/camera.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 
 /// The switch beside each virtual camera.
 class CameraToggle : public engine::Component {

@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "cameras/camera_toggle.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/time.h"
+#include "platform/core/core.h"
 
 using namespace engine;
 

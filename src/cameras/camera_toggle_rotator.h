@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/camera/cameras.h"
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
+#include "platform/camera/camera.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 #include "platform/math/math.h"
 
 class CameraToggle;

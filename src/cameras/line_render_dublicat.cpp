@@ -1,7 +1,7 @@
 #include "cameras/line_render_dublicat.h"
 
-#include "platform/core/log.h"
-#include "platform/render/line_renderer.h"
+#include "platform/core/core.h"
+#include "platform/render/render.h"
 
 using namespace engine;
 

@@ -1,8 +1,7 @@
 #include "cameras/object_look_cam.h"
 
-#include "platform/core/log.h"
-#include "platform/core/time.h"
-#include "platform/render/camera.h"
+#include "platform/core/core.h"
+#include "platform/render/render.h"
 
 using namespace engine;
 

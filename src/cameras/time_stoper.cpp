@@ -1,8 +1,7 @@
 #include "cameras/time_stoper.h"
 
-#include "platform/core/time.h"
-#include "platform/core/world.h"
-#include "platform/input/input_system.h"
+#include "platform/core/core.h"
+#include "platform/input/input.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 
 /// Freezes and unfreezes game time with the Space key.
 class TimeStoper : public engine::Component {

@@ -1,7 +1,7 @@
 #include "crowd/clip_randomize.h"
 
-#include "platform/anim/animator.h"
-#include "platform/core/random.h"
+#include "platform/anim/anim.h"
+#include "platform/core/core.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/anim/state_hook.h"
+#include "platform/anim/anim.h"
 
 /// Placed on an animator state: each time the state is entered it writes a random integer in
 /// [0, randomMax) into the Int parameter `ranomizeFieldName`, on which the machine picks a variant.

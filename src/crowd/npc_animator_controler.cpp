@@ -1,7 +1,7 @@
 #include "crowd/npc_animator_controler.h"
 
-#include "platform/anim/animator.h"
-#include "platform/core/log.h"
+#include "platform/anim/anim.h"
+#include "platform/core/core.h"
 
 using namespace engine;
 

@@ -4,10 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "crowd/npc_animator_controler.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/core/time.h"
-#include "platform/core/world.h"
+#include "platform/core/core.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
 #include "props/missing_list.h"

@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/sequence.h"
-#include "platform/data/component_types.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 #include "platform/math/math.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/core/log.h"
+#include "platform/core/core.h"
 
 namespace {
 // `whole` is already an integral value; outside the int range it saturates (NaN gives 0).

@@ -1,6 +1,6 @@
 #include "foundation/data_controller.h"
 
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs.h"
 
 namespace AppData {
 using engine::Preferences;

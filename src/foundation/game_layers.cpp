@@ -1,6 +1,6 @@
 #include "foundation/game_layers.h"
 
-#include "platform/data/fields.h"
+#include "platform/data/data.h"
 
 namespace {
 [[maybe_unused]] const bool layersNamed = [] {

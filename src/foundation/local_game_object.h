@@ -5,8 +5,7 @@
 
 #include <mutex>
 
-#include "platform/core/log.h"
-#include "platform/core/world.h"
+#include "platform/core/core.h"
 
 template <class T>
 class LocalGameObject : public engine::Component {

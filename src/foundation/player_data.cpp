@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/log.h"
-#include "platform/core/random.h"
+#include "platform/core/core.h"
 #include "platform/math/math.h"
 
 namespace AppData {

@@ -8,8 +8,8 @@
 
 #include "foundation/save_loader.h"
 #include "foundation/singleton.h"
-#include "platform/core/callback.h"
-#include "platform/data/component_types.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 
 namespace AppData {
 

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <variant>
 
-#include "platform/core/log.h"
+#include "platform/core/core.h"
 
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs.h"
 
 namespace AppData {
 

@@ -1,12 +1,10 @@
 #include "foundation/settings_controller.h"
 
 #include "foundation/save_loader.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/log.h"
-#include "platform/core/time.h"
-#include "platform/prefs/preference_store.h"
-#include "platform/services/haptics.h"
+#include "platform/audio/audio.h"
+#include "platform/core/core.h"
+#include "platform/prefs/prefs.h"
+#include "platform/services/services.h"
 
 namespace Settings {
 

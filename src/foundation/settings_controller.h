@@ -5,9 +5,9 @@
 // or quits.
 
 #include "foundation/singleton.h"
-#include "platform/audio/audio_mixer.h"
-#include "platform/core/callback.h"
-#include "platform/data/component_types.h"
+#include "platform/audio/audio.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 
 namespace Settings {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/core/world.h"
+#include "platform/core/core.h"
 
 template <class T>
 class Singleton : public engine::Component {

@@ -1,7 +1,7 @@
 #include "input/input_helper.h"
 
-#include "platform/core/world.h"
-#include "platform/input/input_system.h"
+#include "platform/core/core.h"
+#include "platform/input/input.h"
 
 namespace GameInput {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard queries of the running world's Input service.
 
-#include "platform/input/key.h"
+#include "platform/input/input.h"
 
 namespace GameInput {
 

@@ -9,7 +9,7 @@
 #include "foundation/local_game_object.h"
 #include "input/draw_path.h"
 #include "input/joystick.h"
-#include "platform/data/component_types.h"
+#include "platform/data/data.h"
 
 namespace GameInput {
 

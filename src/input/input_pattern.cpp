@@ -1,7 +1,6 @@
 #include "input/input_pattern.h"
 
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
+#include "platform/core/core.h"
 
 namespace GameInput {
 

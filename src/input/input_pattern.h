@@ -4,10 +4,10 @@
 // The InputManager hands fingers out; a pattern holds its finger by Ref, so a finger that has
 // gone reads empty and stops the per-frame reports.
 
-#include "platform/core/callback.h"
-#include "platform/data/component_types.h"
-#include "platform/input/finger.h"
-#include "platform/render/camera.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
+#include "platform/input/input.h"
+#include "platform/render/render.h"
 
 namespace GameInput {
 

@@ -1,7 +1,7 @@
 #include "input/ui_joystick.h"
 
 #include "input/input_manager.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 
 namespace GameInput {
 

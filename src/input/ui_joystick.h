@@ -3,8 +3,8 @@
 // the joystick's axis times a third of the base's width from its parent's origin. It listens to
 // the joystick pattern of the scene's InputManager while enabled.
 
-#include "platform/data/component_types.h"
-#include "platform/ui/image.h"
+#include "platform/data/data.h"
+#include "platform/ui/ui.h"
 
 namespace GameInput {
 

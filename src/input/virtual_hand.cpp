@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/time.h"
-#include "platform/input/input_system.h"
+#include "platform/core/core.h"
+#include "platform/input/input.h"
 #include "platform/tween/tween.h"
 
 namespace GameInput {

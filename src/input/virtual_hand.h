@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/data/component_types.h"
-#include "platform/render/ui_draw.h"
-#include "platform/ui/image.h"
+#include "platform/data/data.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 
 namespace GameInput {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/app/application.h"
-#include "platform/services/analytics_client.h"
+#include "platform/app/app.h"
+#include "platform/services/services.h"
 
 namespace Scripts::Analytics {
 

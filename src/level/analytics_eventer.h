@@ -2,7 +2,7 @@
 // Progression events named after the level: "Level-" followed by its index.
 
 #include "foundation/singleton.h"
-#include "platform/data/component_types.h"
+#include "platform/data/data.h"
 
 namespace Scripts::Analytics {
 

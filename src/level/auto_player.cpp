@@ -8,9 +8,8 @@
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
-#include "platform/core/time.h"
-#include "platform/ui/selectable.h"
-#include "platform/ui/ui_system.h"
+#include "platform/core/core.h"
+#include "platform/ui/ui.h"
 #include "props/prop.h"
 #include "tree/tree_controller.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/component_types.h"
+#include "platform/data/data.h"
 
 class Prop;
 class TreeController;

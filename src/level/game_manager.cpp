@@ -5,7 +5,7 @@
 #include "level/analytics_eventer.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
-#include "platform/core/log.h"
+#include "platform/core/core.h"
 #include "tree/tree_controller.h"
 #include "ui/ui_manager.h"
 

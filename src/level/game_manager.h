@@ -4,10 +4,9 @@
 // and the gameplay clips.
 
 #include "foundation/singleton.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/data/component_types.h"
-#include "platform/data/template.h"
-#include "platform/render/camera.h"
+#include "platform/audio/audio.h"
+#include "platform/data/data.h"
+#include "platform/render/render.h"
 
 class RoomManager;
 

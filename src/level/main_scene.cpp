@@ -3,9 +3,9 @@
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
-#include "platform/core/log.h"
-#include "platform/data/template.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
+#include "platform/prefs/prefs.h"
 
 namespace MainScene {
 

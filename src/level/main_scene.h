@@ -2,7 +2,7 @@
 // The shipped main scene as whole-game runs start it (scenarios, developer tools): at a chosen
 // level, with every room it lists.
 
-#include "platform/core/world.h"
+#include "platform/core/core.h"
 
 class RoomBehav;
 

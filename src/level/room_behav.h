@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/core/callback.h"
-#include "platform/data/component_types.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 #include "platform/spline/spline.h"
 
 class CameraToggle;

@@ -4,8 +4,7 @@
 
 #include "level/game_manager.h"
 #include "level/room_behav.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
+#include "platform/core/core.h"
 
 GW_REGISTER_COMPONENT(RoomManager);
 

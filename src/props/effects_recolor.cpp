@@ -1,6 +1,6 @@
 #include "props/effects_recolor.h"
 
-#include "platform/fx/particle_system.h"
+#include "platform/fx/fx.h"
 
 using namespace engine;
 

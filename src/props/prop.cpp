@@ -3,9 +3,9 @@
 #include <string>
 
 #include "audio/global_speaker.h"
-#include "platform/core/random.h"
-#include "platform/fx/feedback_player.h"
-#include "platform/physics/collider.h"
+#include "platform/core/core.h"
+#include "platform/fx/fx.h"
+#include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
 #include "props/text_up.h"
 #include "tree/tree_controller.h"

@@ -2,10 +2,9 @@
 
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/core/callback.h"
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
+#include "platform/audio/audio.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 #include "platform/math/math.h"
 
 namespace engine {

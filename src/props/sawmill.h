@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/audio/audio_clip.h"
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
+#include "platform/audio/audio.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 #include "platform/math/math.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "props/smoth_box.h"
 
-#include "platform/core/scene_object.h"
+#include "platform/core/core.h"
 
 using namespace engine;
 

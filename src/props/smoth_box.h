@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 
 /// Keeps bones at a constant visible size while the carrier is scaled unevenly: each bone gets
 /// the inverse of the carrier's local scale, times `fitMod`.

@@ -1,9 +1,8 @@
 #include "props/text_up.h"
 
 #include "level/game_manager.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
-#include "platform/render/world_text.h"
+#include "platform/core/core.h"
+#include "platform/render/render.h"
 #include "platform/tween/tween.h"
 #include "props/prop.h"
 

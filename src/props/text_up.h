@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/transform.h"
-#include "platform/data/component_types.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 #include "platform/math/math.h"
 
 namespace engine {

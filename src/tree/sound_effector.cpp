@@ -1,8 +1,7 @@
 #include "tree/sound_effector.h"
 
-#include "platform/audio/audio_source.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
+#include "platform/audio/audio.h"
+#include "platform/core/core.h"
 #include "platform/tween/tween.h"
 
 using namespace engine;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 
 namespace engine {
 class AudioSource;

@@ -1,8 +1,6 @@
 #include "tree/spline_drawer.h"
 
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/time.h"
+#include "platform/core/core.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 #include "platform/spline/spline.h"
 
 /// Records the trail of the tree's head as the drawn path: the last point follows the head, a

@@ -8,14 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/core/callback.h"
-#include "platform/core/component.h"
-#include "platform/core/sequence.h"
-#include "platform/data/component_types.h"
-#include "platform/data/template.h"
+#include "platform/audio/audio.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 #include "platform/math/math.h"
-#include "platform/spline/spline_follower.h"
+#include "platform/spline/spline.h"
 
 class Prop;
 class SoundEffector;

@@ -1,7 +1,6 @@
 #include "tree/tree_drawer.h"
 
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
+#include "platform/core/core.h"
 
 using namespace engine;
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
-#include "platform/math/animation_curve.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
+#include "platform/math/math.h"
 #include "platform/spline/spline.h"
-#include "platform/spline/spline_mesh.h"
 
 /// Lays the tree's body spline (a fixed number of points, on which the template shapes the
 /// visible body) along the drawn path, spreading its points by `curve`, and sets the number of

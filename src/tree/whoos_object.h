@@ -2,9 +2,9 @@
 // A one-shot flying effect: its follower carries it along a spline at `speed`, and the object
 // hides itself when the follower reaches the end.
 
-#include "platform/core/component.h"
-#include "platform/data/component_types.h"
-#include "platform/spline/spline_follower.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
+#include "platform/spline/spline.h"
 
 class WhoosObject : public engine::Component {
     GW_COMPONENT(WhoosObject, "WhoosObject")

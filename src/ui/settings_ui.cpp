@@ -1,7 +1,7 @@
 #include "ui/settings_ui.h"
 
 #include "foundation/settings_controller.h"
-#include "platform/input/method_binding.h"
+#include "platform/input/input.h"
 
 namespace GameUI {
 

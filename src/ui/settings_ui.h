@@ -3,8 +3,8 @@
 // settings. The first opening only shows the stored states; from then on every setter call
 // also writes its setting. Toggles reach the setters through their "onValueChanged" bindings.
 
-#include "platform/data/component_types.h"
-#include "platform/ui/toggle.h"
+#include "platform/data/data.h"
+#include "platform/ui/ui.h"
 
 namespace GameUI {
 

@@ -5,10 +5,8 @@
 
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/screen_text.h"
+#include "platform/audio/audio.h"
+#include "platform/ui/ui.h"
 #include "ui/ui_panel.h"
 
 namespace GameUI {

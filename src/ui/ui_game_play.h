@@ -2,7 +2,7 @@
 // The panel shown while a level is played: the level caption, the score with a squash at every
 // change, and a tutorial hand that pops up at each opening.
 
-#include "platform/ui/screen_text.h"
+#include "platform/ui/ui.h"
 #include "ui/ui_panel.h"
 
 namespace GameUI {

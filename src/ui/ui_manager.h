@@ -2,10 +2,8 @@
 // The one door through which the level flow opens the screen panels, and the black fade screen.
 
 #include "foundation/singleton.h"
-#include "platform/data/component_types.h"
-#include "platform/ui/image.h"
-#include "platform/ui/screen_text.h"
-#include "platform/ui/window_closer.h"
+#include "platform/data/data.h"
+#include "platform/ui/ui.h"
 #include "ui/ui_panel.h"
 
 namespace GameUI {

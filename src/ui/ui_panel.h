@@ -2,9 +2,9 @@
 // Bases of the screen panels. A panel sits on a window of the UI kit: SetActiv opens or closes
 // it (acting only on a change); a popup panel also calls OnClose on every close request.
 
-#include "platform/core/callback.h"
-#include "platform/data/component_types.h"
-#include "platform/ui/ui_window.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
+#include "platform/ui/ui.h"
 
 namespace GameUI {
 

@@ -1,8 +1,8 @@
 #include "ui/ui_timer.h"
 
 #include "audio/global_speaker.h"
-#include "platform/core/time.h"
-#include "platform/services/haptics.h"
+#include "platform/core/core.h"
+#include "platform/services/services.h"
 #include "platform/tween/tween.h"
 
 namespace GameUI {

@@ -3,8 +3,8 @@
 // pulse and a small jump of the text; 0.4 s after "GO!" it empties the text and closes, which
 // calls the popup's OnClose.
 
-#include "platform/audio/audio_clip.h"
-#include "platform/ui/screen_text.h"
+#include "platform/audio/audio.h"
+#include "platform/ui/ui.h"
 #include "ui/ui_panel.h"
 
 namespace GameUI {

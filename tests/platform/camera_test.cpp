@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/camera/cameras.h"
+#include "platform/camera/camera.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 

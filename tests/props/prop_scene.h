@@ -12,7 +12,7 @@
 #include "audio/global_speaker.h"
 #include "level/game_manager.h"
 #include "platform/audio/audio_source.h"
-#include "platform/camera/cameras.h"
+#include "platform/camera/camera.h"
 #include "platform/core/random.h"
 #include "platform/data/template.h"
 #include "platform/render/camera.h"

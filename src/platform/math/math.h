@@ -81,3 +81,6 @@ inline Vector3 SafeDivide(Vector3 a, Vector3 b) {
     return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
 }
 }  // namespace engine
+
+// The module's other value type, so that game code includes this one header.
+#include "platform/math/animation_curve.h"

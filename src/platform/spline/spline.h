@@ -88,3 +88,9 @@ private:
 };
 
 }  // namespace engine
+
+// The module's other parts, so that game code includes this one header.
+#include "platform/spline/spline_follower.h"
+#include "platform/spline/spline_mesh.h"
+#include "platform/spline/spline_tube.h"
+#include "platform/spline/tube_mesh.h"
