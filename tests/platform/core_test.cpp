@@ -277,7 +277,7 @@ public:
     std::vector<int> marks;
     Sequence Run() {
         marks.push_back(Time::FrameCount());
-        co_await Wait(0.25f);
+        co_await Wait{0.25f};
         marks.push_back(Time::FrameCount());
         co_await NextFrame();
         marks.push_back(Time::FrameCount());

@@ -27,16 +27,16 @@ TEST_F(EffectsRecolorTest, RecolorSetsTheStartColourOfTheListedSystemsOnly) {
 
     recolor.Recolor(Color{1, 0.5f, 0, 1});
 
-    EXPECT_EQ(a.startColor, Color(1, 0.5f, 0, 1));
-    EXPECT_EQ(b.startColor, Color(1, 0.5f, 0, 1));
-    EXPECT_EQ(other.startColor, Color(0, 0, 1, 1));
+    EXPECT_EQ(a.startColor, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(b.startColor, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(other.startColor, (Color{0, 0, 1, 1}));
 }
 
 TEST_F(EffectsRecolorTest, RecolorWithNoSystemsChangesNothing) {
     ParticleSystem& lone = NewSystem("lone");
     EffectsRecolor& recolor = world.CreateObject("Effects").AddComponent<EffectsRecolor>();
     recolor.Recolor(Color{1, 0, 0, 1});
-    EXPECT_EQ(lone.startColor, Color(0, 0, 1, 1));
+    EXPECT_EQ(lone.startColor, (Color{0, 0, 1, 1}));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_P(TextUpTest, RisesAlongWorldUpFacesTheCameraShrinksAndGoes) {
     Step();
     Play(c);
     EXPECT_EQ(text->text, "+7");
-    EXPECT_EQ(text->color, c.withColor ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1));
+    EXPECT_EQ(text->color, (c.withColor ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1}));
     if (c.withColor) {
         EXPECT_NEAR(FacingError(), 0, 0.1f) << "turned to the camera at once";
     } else {
