@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "crowd/npc_mover.h"
 #include "foundation/player_data.h"
 #include "level/auto_player.h"
