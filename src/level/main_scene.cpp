@@ -1,5 +1,7 @@
 #include "level/main_scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "level/game_manager.h"
 #include "level/room_behav.h"
 #include "level/room_manager.h"
