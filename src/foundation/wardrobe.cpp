@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "foundation/player_data.h"
-#include "platform/core/log.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/core/core.h"
+#include "platform/prefs/prefs.h"
 
 namespace AppData {
 

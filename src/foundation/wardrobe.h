@@ -6,9 +6,8 @@
 
 #include <vector>
 
-#include "platform/core/callback.h"
-#include "platform/data/component_types.h"
-#include "platform/data/template.h"
+#include "platform/core/core.h"
+#include "platform/data/data.h"
 
 namespace AppData {
 

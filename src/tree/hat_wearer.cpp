@@ -1,7 +1,7 @@
 #include "tree/hat_wearer.h"
 
 #include "foundation/wardrobe.h"
-#include "platform/core/world.h"
+#include "platform/core/core.h"
 
 GW_REGISTER_COMPONENT(HatWearer);
 

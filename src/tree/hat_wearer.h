@@ -3,7 +3,7 @@
 // object (a mount on the head, so the hat follows the head's squash and turns), changed
 // whenever the player puts on another hat. Without a wardrobe in the scene it shows nothing.
 
-#include "platform/data/component_types.h"
+#include "platform/data/data.h"
 
 namespace AppData {
 class Wardrobe;

@@ -2,10 +2,7 @@
 // One hat in the shop's grid: the model in a small window, its price with a coin, and a look
 // for each state (worn, owned, for sale, too dear). The shop names it and handles its taps.
 
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/screen_text.h"
-#include "platform/ui/ui_model.h"
+#include "platform/ui/ui.h"
 
 namespace GameUI {
 

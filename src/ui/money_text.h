@@ -1,8 +1,8 @@
 #pragma once
 // A screen text that shows the player's coin balance, from its first frame and at every change.
 
-#include "platform/data/component_types.h"
-#include "platform/ui/screen_text.h"
+#include "platform/data/data.h"
+#include "platform/ui/ui.h"
 
 namespace GameUI {
 

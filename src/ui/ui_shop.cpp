@@ -3,7 +3,7 @@
 #include "audio/global_speaker.h"
 #include "audio/vibrate_manager.h"
 #include "foundation/wardrobe.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 
 namespace GameUI {
 

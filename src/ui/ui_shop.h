@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/data/template.h"
+#include "platform/audio/audio.h"
+#include "platform/data/data.h"
 #include "ui/hat_cell.h"
 #include "ui/ui_panel.h"
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/player_data.h"
 #include "level/auto_player.h"
 #include "level/game_manager.h"
