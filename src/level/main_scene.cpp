@@ -15,13 +15,19 @@ namespace {
 constexpr const char* kPath = "scenes/main.json";
 }
 
+// Counted from the scene's text alone: the tests size their room tables with it before any world
+// exists, and building the scene would check every room and make every sound first.
 int RoomCount() {
-    engine::LoadResult scene = engine::Templates::Load(kPath);
-    if (!scene) return 0;
-    for (const auto& node : scene.value->Root().children) {
-        for (const auto& entry : node.components) {
-            if (entry.type->name == "RoomManager")
-                return static_cast<int>(entry.layers.front().fields->value("rooms", engine::Json::array()).size());
+    using engine::Json;
+    // The list under `key` of an object, or an empty one.
+    auto list = [](const Json& object, const char* key) {
+        return object.is_object() && object.contains(key) && object[key].is_array() ? object[key] : Json::array();
+    };
+    const Json scene = Json::parse(engine::Templates::Read(kPath).text, nullptr, false);
+    for (const Json& object : list(scene, "objects")) {
+        for (const Json& component : list(object, "components")) {
+            if (component.is_object() && component.value("type", Json()) == "RoomManager" && component.contains("fields"))
+                return static_cast<int>(list(component["fields"], "rooms").size());
         }
     }
     return 0;

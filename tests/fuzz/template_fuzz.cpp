@@ -4,7 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/audio/audio.h"
 #include "platform/data/template.h"
+
+// The game's sounds are made once per process, when content first names one: make them before
+// the first input, so that input is not timed out for work no other input repeats.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Synth::GameClips();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::World world;

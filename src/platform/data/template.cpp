@@ -392,6 +392,17 @@ std::optional<std::filesystem::path> Templates::Confine(std::string_view content
     return full;
 }
 
+Templates::Text Templates::Read(std::string_view contentPath) {
+    const std::string name(contentPath);
+    const auto file = Confine(contentPath);
+    if (!file) return {{}, name + ": the path leaves content/ (use a path inside it, without \"..\")"};
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return {{}, name + ": cannot open " + file->string()};
+    std::stringstream text;
+    text << in.rdbuf();
+    return {text.str(), {}};
+}
+
 LoadResult Templates::Load(std::string_view contentPath) {
     if (auto it = Cache().find(contentPath); it != Cache().end()) return {it->second, {}};
     const std::string name(contentPath);
@@ -401,14 +412,10 @@ LoadResult Templates::Load(std::string_view contentPath) {
         for (const std::string& s : stack) chain += s + " -> ";
         return {nullptr, {name + ": the template nests itself (" + chain + name + ")"}};
     }
-    const auto file = Confine(contentPath);
-    if (!file) return {nullptr, {name + ": the path leaves content/ (use a path inside it, without \"..\")"}};
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return {nullptr, {name + ": cannot open " + file->string()}};
-    std::stringstream text;
-    text << in.rdbuf();
+    Text file = Read(contentPath);
+    if (!file.error.empty()) return {nullptr, {file.error}};
     stack.push_back(name);
-    LoadResult result = Parse(text.str(), name);
+    LoadResult result = Parse(file.text, name);
     stack.pop_back();
     if (result) Cache().emplace(name, result.value);
     return result;

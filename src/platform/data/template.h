@@ -105,6 +105,12 @@ public:
     static std::vector<std::filesystem::path> ContentCandidates();
     /// `contentPath` as a file inside the content root, or nothing when it would leave it.
     static std::optional<std::filesystem::path> Confine(std::string_view contentPath);
+    /// The text of a content file, or what stops it from being read ("<path>: ...").
+    struct Text {
+        std::string text;
+        std::string error;  // empty on success
+    };
+    static Text Read(std::string_view contentPath);
     /// Loads (or returns the cached) template at a content-relative path.
     [[nodiscard]] static LoadResult Load(std::string_view contentPath);
     /// Loads a template from text; `name` stands for the file in error lines. Not cached.
