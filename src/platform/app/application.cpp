@@ -157,7 +157,28 @@ private:
     bool paused_ = false;
 };
 
+// Sanitizer builds check for leaks as the process ends, so there every block is handed back
+// before it does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 #ifndef __EMSCRIPTEN__
+// Ends the process at once. The system takes back its memory, files, locks and GL context as it
+// ends; freeing the world object by object first would only keep a quitting player waiting.
+[[noreturn]] void EndProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 // Waits out the rest of the frame when a target frame rate is set and vsync did not.
 void Pace(std::chrono::steady_clock::time_point frameStart) {
     const int fps = Time::TargetFrameRate();
@@ -308,6 +329,9 @@ int Application::Finish() {
         nlohmann::json dump = {{"final", Snapshots::Take("final")}, {"snapshots", std::move(s.snapshots)}};
         if (!WriteJson(options_.dump, dump)) exitCode = 1;
     }
+#ifndef __EMSCRIPTEN__
+    if (!kLeakChecked) EndProcess(exitCode);
+#endif
     session_.reset();
     SDL_Quit();
     return exitCode;

@@ -22,8 +22,11 @@ public:
     explicit Application(Options options);
     Application(Application&&) noexcept;
     ~Application();
-    /// Runs the game; the process exit code. In the browser it starts the game and returns 0 at
-    /// once: the page then calls every frame, and the application lives as long as the page.
+    /// Runs the game; the process exit code. On the desktop a run that got to play ends the
+    /// process itself once the quit is handled and the dump written, without freeing the world
+    /// piece by piece (sanitizer builds free it and return). In the browser it starts the game
+    /// and returns 0 at once: the page then calls every frame, and the application lives as
+    /// long as the page.
     int Run();
     /// Called once the main scene is in the world, before the first frame (the game adds its
     /// automation there, such as the --autoplay bot).
@@ -42,7 +45,8 @@ private:
     int Start();
     /// One frame; false once the run is over (quit, the script's end, --frames reached).
     bool Frame();
-    /// Sends the application quit, writes the screenshot and the dump; the exit code.
+    /// Sends the application quit, writes the screenshot and the dump; the exit code (or, see
+    /// Run, the end of the process with it).
     int Finish();
 #ifdef __EMSCRIPTEN__
     void BrowserTick();
