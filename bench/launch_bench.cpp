@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/prefs.h"
 
 namespace {
 

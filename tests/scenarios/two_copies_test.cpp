@@ -6,9 +6,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +53,7 @@ TEST(TwoCopies, TheSecondCopyOnOneDataFolderSavesNothingAndSaysSo) {
     }
     const pid_t first = StartGame({"--headless", "--data-dir", dir.string(), "--fixed-dt", "0.0166", "--script",
                                    WriteToggleScript(dir.string() + "-first.json", "SoundToggle").string()});
+    const auto firstStarted = std::chrono::steady_clock::now();
     EXPECT_TRUE(WaitUntil([&] { return LockedByAnotherProcess(dir / "instance.lock"); }, 10))
         << "the first copy holds the data folder";
 
@@ -70,6 +73,9 @@ TEST(TwoCopies, TheSecondCopyOnOneDataFolderSavesNothingAndSaysSo) {
     EXPECT_NE(final["log"].dump().find("another copy"), std::string::npos);
     EXPECT_TRUE(ReadAll(dir / "prefs.db") == before) << "the second copy wrote nothing";
 
+    // The first copy flips its toggle 0.6 s of game time in, a few dozen frames: it is told to
+    // quit only once it has had time enough for that on a busy machine.
+    std::this_thread::sleep_until(firstStarted + std::chrono::seconds(3));
     kill(first, SIGTERM);
     const std::optional<int> firstCode = WaitForExit(first, 60);
     if (!firstCode) KillGame(first);
