@@ -40,7 +40,7 @@ void RoomBehav::Awake() { RegisterMethod("VacuumFinish", [this] { VacuumFinish(0
 
 void RoomBehav::SetScore(int value) {
     _score = value;
-    UIManager::Instance().gamePanel->WriteScore(std::to_string(value));
+    UIManager::Instance().WriteScore(std::to_string(value));
 }
 
 // A room that lacks a part still loads and finishes: the tree starts at the room's origin
@@ -52,7 +52,7 @@ void RoomBehav::InitRoom() {
     if (rotateCam) CameraToggle::ActivateCam(*rotateCam);
     AimCamera(rotateCam, tree ? tree->moveModel : engine::Ref<engine::SceneObject>{});
     AimCamera(gameplayCam, tree ? tree->endModel : engine::Ref<engine::SceneObject>{});
-    UIManager::Instance().gamePanel->WriteScore("");
+    UIManager::Instance().WriteScore("");
     _props.clear();
     for (Prop* prop : gameObject().GetComponentsInChildren<Prop>()) _props.emplace_back(prop);
 }
@@ -109,9 +109,7 @@ void RoomBehav::Finish() {
     const std::size_t swallowed = tree ? tree->VacuumPropList().size() : 0;
     allProgress = _props.empty() ? 0.0f : static_cast<float>(swallowed) / static_cast<float>(_props.size());
     coinsEarned = AppData::CoinsFor(_score, AppData::StarsFor(allProgress));
-    UIManager& ui = UIManager::Instance();
-    ui.SetActivFinishPanel(true);
-    ui.finishPanel->StartUIFinishAnimate();
+    UIManager::Instance().OpenFinish();
     PlayerData& player = PlayerData::Instance();
     if (player.Best() < _score) player.SetBest(_score);
     player.EarnMoney(coinsEarned);

@@ -14,36 +14,60 @@ using engine::Ease;
 namespace Tween = engine::Tween;
 
 void UIManager::Describe(engine::Fields& f) {
-    f.Add("gamePanel", gamePanel).Add("menu", menu).Add("finishPanel", finishPanel).Add("timer", timer);
+    f.Require("gamePanel", gamePanel).Require("menu", menu).Require("finishPanel", finishPanel).Add("timer", timer);
     f.Add("settingPanel", settingPanel).Add("money", money).Add("blackScreen", blackScreen);
 }
 
 void UIManager::Start() {
+    engine::ReportMissingRequired(*this, "those screens stay closed");
     windowCloser = GetComponent<engine::WindowCloser>();
     AppData::PlayerData& player = AppData::PlayerData::Instance();
     player.OnMoneyChange.Add(this, &UIManager::HandleMonyChange);
     (void)player.Money();
 }
 
-void UIManager::SetActivMenu(bool value) { menu->SetActiv(value); }
+void UIManager::SetActivMenu(bool value) {
+    if (menu) menu->SetActiv(value);
+}
 
-void UIManager::SetActivGamePanel(bool value) { gamePanel->SetActiv(value); }
+void UIManager::SetActivGamePanel(bool value) {
+    if (gamePanel) gamePanel->SetActiv(value);
+}
 
-void UIManager::SetActivFinishPanel(bool value) { finishPanel->SetActiv(value); }
+void UIManager::WriteScore(const std::string& text) {
+    if (gamePanel) gamePanel->WriteScore(text);
+}
 
-void UIManager::SetActivSettinghPanel(bool value) { settingPanel->SetActiv(value); }
+void UIManager::SetActivFinishPanel(bool value) {
+    if (finishPanel) finishPanel->SetActiv(value);
+}
+
+void UIManager::OpenFinish() {
+    if (!finishPanel) return;
+    finishPanel->SetActiv(true);
+    finishPanel->StartUIFinishAnimate();
+}
+
+void UIManager::SetActivSettinghPanel(bool value) {
+    if (settingPanel) settingPanel->SetActiv(value);
+}
 
 void UIManager::SetActivFailPanel(bool /*value*/) {}
 
-void UIManager::CloseAll() { finishPanel->SetActiv(false); }
+void UIManager::CloseAll() { SetActivFinishPanel(false); }
 
 void UIManager::StartTimer(std::function<void()> callback) {
+    if (!timer) {  // no countdown to show: what follows it starts at once
+        callback();
+        return;
+    }
     timer->OnClose.Clear();
     timer->OnClose.Add(std::move(callback));
     timer->SetActiv(true);
 }
 
 void UIManager::SetBlackScreen(bool value) {
+    if (!blackScreen) return;
     engine::Image& black = *blackScreen;
     if (value) {
         black.gameObject().SetActive(true);

@@ -1,5 +1,8 @@
 #pragma once
 // The one door through which the level flow opens the screen panels, and the black fade screen.
+// A panel the screens do not name stays closed (said once at start), so play goes on without it.
+
+#include <string>
 
 #include "foundation/singleton.h"
 #include "platform/data/data.h"
@@ -31,7 +34,11 @@ class UIManager : public Singleton<UIManager> {
 
     void SetActivMenu(bool value);
     void SetActivGamePanel(bool value);
+    /// The score shown on the gameplay panel.
+    void WriteScore(const std::string& text);
     void SetActivFinishPanel(bool value);
+    /// Opens the finish screen and starts counting on it.
+    void OpenFinish();
     void SetActivSettinghPanel(bool value);
     /// A level cannot be lost: there is no fail panel.
     void SetActivFailPanel(bool value);
