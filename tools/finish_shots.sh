@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Shoots the finish of chosen rooms as the bot plays them, without a display: 1.0, 3.0 and
-# 5.5 s after the tree arrives at the station, at the reference phone size and a tall one, and
-# puts each room's shots side by side (docs/finish_NN.png, for the README).
+# 5.5 s after the tree arrives at the station, at the reference phone size and a tall one.
+# One run per room and size takes its three pictures (a script's screenshot events); each is
+# scaled to 480 pixels high and saved as docs/finish/roomNN_WxH_S.s.png for the README.
 #   tools/finish_shots.sh [room numbers...]      default: 1 5 10
-# Needs a built game (build/gulpwood, or GULPWOOD=...), python3 and ImageMagick's montage.
+# Needs a built game (build/gulpwood, or GULPWOOD=...), python3 and ImageMagick's convert.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${GULPWOOD:-$root/build/gulpwood}"
 [ -x "$bin" ] || { echo "no game binary at $bin (build first, or set GULPWOOD)" >&2; exit 1; }
-command -v montage >/dev/null || { echo "needs ImageMagick's montage" >&2; exit 1; }
+command -v convert >/dev/null || { echo "needs ImageMagick's convert" >&2; exit 1; }
 rooms=("$@")
 [ ${#rooms[@]} -gt 0 ] || rooms=(1 5 10)
 dt=0.033
@@ -16,9 +17,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
-# A fresh data directory whose store already sits at level $1 - 1.
+# A fresh data directory (named $2, default "data") whose store already sits at level $1 - 1.
 fresh_store() {
-  local dir="$work/data"
+  local dir="$work/${2:-data}"
   rm -rf "$dir" && mkdir -p "$dir"
   python3 - "$dir/prefs.db" "$(($1 - 1))" <<'PY'
 import sqlite3, sys
@@ -43,21 +44,30 @@ for s in json.load(open(sys.argv[1]))["snapshots"]:
 PY
 }
 
-mkdir -p "$root/docs"
+# The three moments after arrival frame $2, as one run of room $1 at size $3, into docs/finish/.
+shoot() {
+  local n=$1 arrive=$2 size=$3 events="" last=0
+  local name; name="$(printf 'room%02d' "$n")_$size"
+  for after in 1.0 3.0 5.5; do
+    # At the start of frame F+1 the frame drawn last is frame F.
+    last=$(python3 -c "print($arrive + round($after / $dt))")
+    events+="{\"t\": $(python3 -c "print(round($last * $dt, 4))"), \"screenshot\": \"$work/${name}_$after.png\"},"
+  done
+  echo "{\"events\": [${events%,}]}" >"$work/$name.json"
+  "$bin" --data-dir "$(fresh_store "$n" "$name")" --seed 1 --fixed-dt "$dt" --frames $((last + 1)) --autoplay \
+    --width "${size%x*}" --height "${size#*x}" --script "$work/$name.json" >/dev/null 2>&1
+  for after in 1.0 3.0 5.5; do
+    convert "$work/${name}_$after.png" -resize x480 -colors 200 "$root/docs/finish/${name}_${after}s.png"
+  done
+}
+
+mkdir -p "$root/docs/finish"
 for n in "${rooms[@]}"; do
   arrive="$(arrival_frame "$n")"
   [ -n "$arrive" ] || { echo "room $n: the tree did not reach the station" >&2; exit 1; }
-  shots=()
-  for size in 540x960 1080x2400; do
-    for after in 1.0 3.0 5.5; do
-      frames=$(python3 -c "print($arrive + round($after / $dt))")
-      out="$work/r${n}_${size}_${after}.png"
-      "$bin" --data-dir "$(fresh_store "$n")" --seed 1 --fixed-dt "$dt" --frames "$frames" --autoplay \
-        --width "${size%x*}" --height "${size#*x}" --screenshot "$out" >/dev/null 2>&1
-      shots+=("$out")
-    done
-  done
-  sheet="$root/docs/finish_$(printf %02d "$n").png"
-  montage "${shots[@]}" -tile 6x1 -geometry 216x480+4+0 -background white -colors 200 "$sheet"
-  echo "saved $sheet (arrival at frame $arrive)"
+  # The two sizes side by side; llvmpipe spreads each over the cores it finds.
+  shoot "$n" "$arrive" 540x960 & small=$!
+  shoot "$n" "$arrive" 1080x2400 || exit 1
+  wait $small || exit 1
+  echo "room $n: arrival at frame $arrive, six pictures in docs/finish/"
 done

@@ -16,7 +16,7 @@ TEST(InputScriptTest, ReadsEveryKindAndHandsEventsOutInTimeOrder) {
     ASSERT_TRUE(script.Parse(R"({"events": [
         {"t": 2.0, "up": true}, {"t": 0.5, "click": "StartButton"}, {"t": 1.0, "finger": 9, "down": [270, 700.5]},
         {"t": 1.2, "move": [370, 700]}, {"t": 3, "key": "Space"}, {"t": 4, "pause": false},
-        {"t": 5, "dump": "after"}, {"t": 9, "quit": true}]})", "s.json"));
+        {"t": 5, "dump": "after"}, {"t": 6, "screenshot": "a.png"}, {"t": 9, "quit": true}]})", "s.json"));
     const std::vector<ScriptEvent> first = script.Due(1.0);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].kind, ScriptEvent::Kind::Click);
@@ -24,7 +24,10 @@ TEST(InputScriptTest, ReadsEveryKindAndHandsEventsOutInTimeOrder) {
     EXPECT_EQ(first[1].kind, ScriptEvent::Kind::Down);
     EXPECT_EQ(first[1].finger, 9);
     EXPECT_EQ(first[1].position, Vector2(270, 700.5f));
-    EXPECT_EQ(script.Due(8.9).size(), 5u);
+    const std::vector<ScriptEvent> middle = script.Due(8.9);
+    ASSERT_EQ(middle.size(), 6u);
+    EXPECT_EQ(middle.back().kind, ScriptEvent::Kind::Screenshot);
+    EXPECT_EQ(middle.back().label, "a.png");
     EXPECT_FALSE(script.Finished());
     EXPECT_EQ(script.Due(9).front().kind, ScriptEvent::Kind::Quit);
     EXPECT_TRUE(script.Finished());
@@ -56,6 +59,8 @@ TEST(InputScriptTest, EachBadScriptIsOneErrorLineAndRefusesToStart) {
         {"key of a list", R"({"events": [{"t": 0, "key": ["Space"]}]})", "/events/0: \"key\" expects a key name"},
         {"pause of a word", R"({"events": [{"t": 0, "pause": "yes"}]})", "/events/0: \"pause\" expects true or false"},
         {"dump of a number", R"({"events": [{"t": 0, "dump": 1}]})", "/events/0: \"dump\" expects a label"},
+        {"screenshot of no name", R"({"events": [{"t": 0, "screenshot": ""}]})", "/events/0: \"screenshot\" expects a PNG file name"},
+        {"screenshot of a flag", R"({"events": [{"t": 0, "screenshot": true}]})", "/events/0: \"screenshot\" expects a PNG file name"},
         {"up of a list", R"({"events": [{"t": 0, "up": [1]}]})", "/events/0: \"up\" expects true"},
         {"quit of false", R"({"events": [{"t": 0, "quit": false}]})", "/events/0: \"quit\" expects true"},
         {"two kinds in one event", R"({"events": [{"t": 0, "up": true, "click": "X"}]})", "/events/0: expected exactly one of"},

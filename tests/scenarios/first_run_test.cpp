@@ -80,6 +80,7 @@ TEST(FirstRun, ExitStatusSaysWhetherTheRunDidWhatWasAsked) {
     std::filesystem::create_directories(dir / "bad-content");
     std::ofstream(dir / "bad-content" / "broken.json") << "{\"objects\": [";
     std::ofstream(dir / "missing-button.json") << R"({"events": [{"t": 0.1, "click": "NoSuchButton"}]})";
+    std::ofstream(dir / "shot.json") << R"({"events": [{"t": 0.1, "screenshot": "never.png"}]})";
     const std::string run = " --headless --fixed-dt 0.02 --frames 20 --data-dir " + (dir / "data").string();
     const ExitCase cases[] = {
         {run, 0, ""},
@@ -90,6 +91,7 @@ TEST(FirstRun, ExitStatusSaysWhetherTheRunDidWhatWasAsked) {
         {run + " --script /nonexistent.json", 2, "/nonexistent.json"},
         {run + " --dump " + (dir / "no-such-folder" / "d.json").string(), 2, "cannot write"},
         {run + " --script " + (dir / "missing-button.json").string(), 1, "NoSuchButton"},
+        {run + " --script " + (dir / "shot.json").string(), 1, "no frame to save as never.png"},
         {"--check-content " + (dir / "bad-content").string(), 1, "broken.json"},
         {"--content " + (dir / "nowhere").string(), 1, "is not a folder"},
     };
@@ -100,6 +102,27 @@ TEST(FirstRun, ExitStatusSaysWhetherTheRunDidWhatWasAsked) {
         const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args << "\n" << printed;
         EXPECT_NE(printed.find(c.says), std::string::npos) << c.args << "\n" << printed;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// One windowed run takes a picture at each of its script's moments, each of the frame drawn then.
+TEST(FirstRun, AScriptTakesSeveralScreenshotsInOneRun) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gw-shots-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string first = (dir / "first.png").string(), second = (dir / "second.png").string();
+    std::ofstream(dir / "shots.json") << R"({"events": [{"t": 0.05, "screenshot": ")" << first
+                                      << R"("}, {"t": 0.15, "screenshot": ")" << second << R"("}]})";
+    const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + std::string(GW_BINARY) +
+                                " --width 90 --height 160 --frames 12 --fixed-dt 0.02 --data-dir " + (dir / "data").string() +
+                                " --script " + (dir / "shots.json").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    for (const std::string& shot : {first, second}) {
+        std::ifstream in(shot, std::ios::binary);
+        std::string signature(8, '\0');
+        in.read(signature.data(), 8);
+        EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n") << shot;
     }
     std::filesystem::remove_all(dir);
 }

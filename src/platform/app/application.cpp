@@ -297,6 +297,8 @@ bool Application::Frame() {
         switch (event.kind) {
             case ScriptEvent::Kind::Pause: s.world.SendApplicationPause(event.paused); break;
             case ScriptEvent::Kind::Dump: s.snapshots.push_back(Snapshots::Take(event.label)); break;
+            // The frame drawn last, so one run can take pictures of several moments.
+            case ScriptEvent::Kind::Screenshot: s.missedEvents += !s.world.Get<Renderer>().SaveScreenshot(event.label); break;
             case ScriptEvent::Kind::Quit: return false;
             default: s.missedEvents += !s.script.Dispatch(s.world, event); break;
         }

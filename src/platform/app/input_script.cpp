@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 constexpr int kScriptFingers = 10;  // finger numbers 0 to 9
-constexpr const char* kKinds[] = {"click", "down", "move", "up", "key", "pause", "dump", "quit"};
+constexpr const char* kKinds[] = {"click", "down", "move", "up", "key", "pause", "dump", "screenshot", "quit"};
 
 bool ReadPoint(const Json& in, Vector2& out) {
     if (!in.is_array() || in.size() != 2) return false;
@@ -30,14 +30,18 @@ bool IsKnownKey(const std::string& key) {
 
 // What the event's one kind key holds: "" when it is right.
 std::string ReadKind(const std::string& kind, const Json& v, ScriptEvent& e) {
-    if (kind == "click" || kind == "key" || kind == "dump") {
-        if (!v.is_string()) {
+    if (kind == "click" || kind == "key" || kind == "dump" || kind == "screenshot") {
+        if (!v.is_string() || (kind == "screenshot" && v.get<std::string>().empty())) {
             return kind == "click" ? "\"click\" expects a button name or path"
                  : kind == "key"   ? "\"key\" expects a key name such as \"Space\""
-                                   : "\"dump\" expects a label";
+                 : kind == "dump"  ? "\"dump\" expects a label"
+                                   : "\"screenshot\" expects a PNG file name";
         }
-        e.kind = kind == "click" ? ScriptEvent::Kind::Click : kind == "key" ? ScriptEvent::Kind::Key : ScriptEvent::Kind::Dump;
-        (kind == "dump" ? e.label : e.target) = v.get<std::string>();
+        e.kind = kind == "click"  ? ScriptEvent::Kind::Click
+               : kind == "key"    ? ScriptEvent::Kind::Key
+               : kind == "dump"   ? ScriptEvent::Kind::Dump
+                                  : ScriptEvent::Kind::Screenshot;
+        (kind == "click" || kind == "key" ? e.target : e.label) = v.get<std::string>();
     } else if (kind == "down" || kind == "move") {
         e.kind = kind == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Move;
         if (!ReadPoint(v, e.position)) return "\"" + kind + "\" expects [x, y] in pixels";
@@ -57,7 +61,7 @@ std::string ReadEvent(const Json& in, ScriptEvent& e) {
     if (!in.is_object() || !in.contains("t") || !codec::ReadDouble(in["t"], e.t).empty() || e.t < 0)
         return "expected an object with \"t\" (seconds, 0 or more)";
     for (auto it = in.begin(); it != in.end(); ++it) {
-        if (!IsKnownKey(it.key())) return "unknown key \"" + it.key() + "\" (expected t, finger and one of click, down, move, up, key, pause, dump, quit)";
+        if (!IsKnownKey(it.key())) return "unknown key \"" + it.key() + "\" (expected t, finger and one of click, down, move, up, key, pause, dump, screenshot, quit)";
     }
     if (in.contains("finger")) {
         const Json& f = in["finger"];
@@ -69,7 +73,7 @@ std::string ReadEvent(const Json& in, ScriptEvent& e) {
     for (const char* k : kKinds) {
         if (in.contains(k)) kinds.emplace_back(k);
     }
-    if (kinds.size() != 1) return "expected exactly one of click, down, move, up, key, pause, dump, quit";
+    if (kinds.size() != 1) return "expected exactly one of click, down, move, up, key, pause, dump, screenshot, quit";
     return ReadKind(kinds.front(), in[kinds.front()], e);
 }
 

@@ -13,13 +13,13 @@ namespace engine {
 class World;
 
 struct ScriptEvent {
-    enum class Kind { Click, Down, Move, Up, Key, Pause, Dump, Quit };
+    enum class Kind { Click, Down, Move, Up, Key, Pause, Dump, Screenshot, Quit };
     double t = 0;
     Kind kind = Kind::Quit;
     int finger = 0;
     Vector2 position{0, 0};  // screen pixels, origin top-left
     std::string target;      // button name or path, or key name
-    std::string label;       // dump label
+    std::string label;       // dump label, or the screenshot's file
     bool paused = false;
 };
 
