@@ -146,6 +146,41 @@ TEST_F(FinishScreenTest, TheCountLastsFiveSecondsAndTheRevealBringsBackTheMenuMu
     EXPECT_TRUE(music.IsPlaying());
 }
 
+// Once revealed, with the widest figures a level gives, no part of the card or caption covers
+// another, on the reference phone and a tall one. A text counts as wide as its letters are.
+TEST_F(FinishScreenTest, TheRevealedCardKeepsItsPartsApartOnEveryScreen) {
+    Count(1, 9999);
+    Simulate(1);
+    ASSERT_TRUE(Revealed());
+    const auto rect = [&](const std::string& path) {
+        return Get<engine::RectTransform>("FinishPanel/" + path).ScreenRect();
+    };
+    const auto letters = [&](const std::string& path, float scale) {
+        const engine::ScreenText& text = Get<engine::ScreenText>("FinishPanel/" + path);
+        const engine::Vector2 size = world.Get<engine::Renderer>().MeasureText(text.text, text.fontSize * scale);
+        const engine::UiRect box = rect(path);
+        return engine::UiRect{box.x + (box.width - size.x) / 2, box.y + (box.height - size.y) / 2, size.x, size.y};
+    };
+    const auto apart = [](const engine::UiRect& a, const engine::UiRect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (const engine::Vector2 screen : {engine::Vector2(540, 960), engine::Vector2(1080, 2400)}) {
+        world.Get<engine::Renderer>().SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        Step();
+        const float scale = screens->GetComponent<engine::Canvas>()->Scale();
+        if (letters("Card/ScoreText", scale).width <= 0) GTEST_SKIP() << "no font file on this machine";
+        const std::pair<const char*, engine::UiRect> parts[] = {
+            {"caption", letters("Caption/CompleteText", scale)}, {"stars", rect("Card/StarsBack")},
+            {"bar", rect("Card/Bar")}, {"score", letters("Card/ScoreText", scale)},
+            {"best", rect("Card/BestPill")}, {"coins", rect("Card/CoinsRow")}, {"next", rect("Card/NextButton")}};
+        for (std::size_t i = 0; i < std::size(parts); ++i) {
+            for (std::size_t j = i + 1; j < std::size(parts); ++j)
+                EXPECT_TRUE(apart(parts[i].second, parts[j].second))
+                    << parts[i].first << " and " << parts[j].first << " overlap at " << screen.x << "x" << screen.y;
+        }
+    }
+}
+
 TEST_F(FinishScreenTest, EachStarAndTheEndGiveOneHaptic) {
     Count(1, 10);
     world.Step(0.1f);
