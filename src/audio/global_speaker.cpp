@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/core.h"
+#include "platform/render/render.h"
 
 namespace AppAudio {
 
@@ -21,6 +22,13 @@ void GlobalSpeaker::Describe(engine::Fields& f) {
 void GlobalSpeaker::Awake() {
     Singleton<GlobalSpeaker>::Awake();
     Init();
+}
+
+// A cyan wire sphere about the camera, as far out as the distance curve reaches.
+void GlobalSpeaker::Update() {
+    engine::DebugDraw& debug = world().Get<engine::DebugDraw>();
+    if (!debug.Enabled() || !cam || soundDistCurve.Keys().empty()) return;
+    debug.Sphere(cam->transform().Position(), soundDistCurve.Keys().back().time, engine::Color{0, 1, 1, 1});
 }
 
 void GlobalSpeaker::Init() { cam = engine::Camera::Main(); }

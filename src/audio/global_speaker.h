@@ -40,6 +40,8 @@ class GlobalSpeaker : public Singleton<GlobalSpeaker> {
 
     void Describe(engine::Fields& f) override;
     void Awake() override;
+    /// Shows where positioned sounds fade out to the debug view (nothing else happens per frame).
+    void Update() override;
 
     /// Takes the main camera again.
     void Init();

@@ -6,6 +6,7 @@
 #include "crowd/npc_animator_controler.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "platform/tween/tween.h"
 #include "props/missing_list.h"
 #include "props/prop.h"
@@ -22,6 +23,8 @@ constexpr float kArriveDistance = 0.5f;
 constexpr float kMinHeadway = 0.2f;
 constexpr float kMaxHeldSeconds = 1;
 constexpr float kFallLimit = -100;
+constexpr float kEyeHeight = 2.5f;  // where a runner looks from, above its feet
+constexpr float kLookAhead = 3.5f;  // how far ahead an obstacle frightens a runner
 }  // namespace
 
 void NPCMover::SetState(NPCState value) {
@@ -76,6 +79,17 @@ void NPCMover::Update() {
     if (_state == NPCState::Walk) WalkStep();
     if (_state == NPCState::Panic) PanicStep();
     if (transform().Position().y < kFallLimit) world().Destroy(gameObject());
+    if (DebugDraw& debug = world().Get<DebugDraw>(); debug.Enabled()) ShowWalkAndLook(debug);
+}
+
+// The debug view, in red: a sphere of radius 1 at each walk point and the ray that looks for
+// obstacles ahead (PanicStep).
+void NPCMover::ShowWalkAndLook(DebugDraw& debug) const {
+    const Color red{1, 0, 0, 1};
+    for (const Vector3& point : _points) debug.Sphere(point, 1, red);
+    const Transform& t = transform();
+    const Vector3 eye = t.Position() + kEyeHeight * t.Up();
+    debug.Line(eye, eye + kLookAhead * t.Forward(), red);
 }
 
 void NPCMover::WalkStep() {
@@ -108,12 +122,12 @@ void NPCMover::PanicStep() {
     SetBodyVelocity();
     const Transform& t = transform();
     const PhysicsWorld& physics = world().Get<PhysicsWorld>();
-    const Vector3 eye = t.Position() + 2.5f * t.Up();
+    const Vector3 eye = t.Position() + kEyeHeight * t.Up();
     if (!physics.Raycast(eye + t.Forward(), kDown, 5, _groundMask)) {
         Jump();
         SetState(NPCState::Fly);
     }
-    if (physics.Raycast(eye, t.Forward(), 3.5f, _environmentMask)) Fear();
+    if (physics.Raycast(eye, t.Forward(), kLookAhead, _environmentMask)) Fear();
 }
 
 void NPCMover::SetPoints(int count) {

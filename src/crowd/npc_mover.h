@@ -7,6 +7,7 @@
 #include "platform/math/math.h"
 
 namespace engine {
+class DebugDraw;
 class Rigidbody;
 }  // namespace engine
 
@@ -66,6 +67,7 @@ class NPCMover : public engine::Component {
     /// Whether furniture has kept the walker from gaining on its point for too long.
     bool HeldBack(float distance);
     void PanicStep();
+    void ShowWalkAndLook(engine::DebugDraw& debug) const;
     void SetFacing(engine::Vector3 direction);
     void SetBodyVelocity();
     void SleepBody();

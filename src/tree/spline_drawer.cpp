@@ -1,6 +1,7 @@
 #include "tree/spline_drawer.h"
 
 #include "platform/core/core.h"
+#include "platform/render/render.h"
 
 using namespace engine;
 
@@ -28,6 +29,16 @@ void SplineDrawer::Start() {
         return;
     }
     _pointIndex = path->PointCount() - 1;
+}
+
+// The debug view: a red line 10 units along the normal of the drawn path's last point.
+void SplineDrawer::Update() {
+    DebugDraw& debug = world().Get<DebugDraw>();
+    const Spline* path = spline.Get();
+    if (!debug.Enabled() || !_ready || !path) return;
+    const int last = path->PointCount() - 1;
+    const Vector3 end = path->GetPointPosition(last);
+    debug.Line(end, end + 10.0f * path->GetPointNormal(last), Color{1, 0, 0, 1});
 }
 
 void SplineDrawer::Describe(Fields& f) {

@@ -7,7 +7,8 @@
 /// Records the trail of the tree's head as the drawn path: the last point follows the head, a
 /// new point is begun each time the head has gone `space` units from the one before, and the
 /// rear end is pulled forward so that about `maxPoint` world units of trail remain. Driven by the
-/// tree's movement step; does nothing per frame by itself. Positions are world space.
+/// tree's movement step; per frame it only shows the head point's normal to the debug view.
+/// Positions are world space.
 class SplineDrawer : public engine::Component {
     GW_COMPONENT(SplineDrawer, "SplineDrawer")
 
@@ -21,6 +22,7 @@ class SplineDrawer : public engine::Component {
     int PointIndex() const { return _pointIndex; }
 
     void Start() override;
+    void Update() override;
     void Describe(engine::Fields& f) override;
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/math/math.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "platform/tween/tween.h"
 #include "props/prop.h"
 #include "props/text_up.h"
@@ -149,6 +150,7 @@ void TreeController::Update() {
             break;
         case TreeState::Idle: break;
     }
+    if (DebugDraw& debug = world().Get<DebugDraw>(); debug.Enabled()) ShowSuctionBox(debug);
 }
 
 void TreeController::Move(float s) {
@@ -193,11 +195,19 @@ void TreeController::RecordModelPositions() {
     if (endModel) _deltaEndModel = endModel->transform.Position();
 }
 
-void TreeController::Vacuum() {
+Vector3 TreeController::SuctionBoxCentre() const {
     const Transform& head = endModel->transform;
-    const Vector3 centre = head.Position() + head.TransformDirection(_vacuumZoneOffsetSize);
-    const std::vector<Collider*> found =
-        world().Get<PhysicsWorld>().OverlapBox(centre, _vacuumZoneSize, head.Rotation(), _vacuumLayer);
+    return head.Position() + head.TransformDirection(_vacuumZoneOffsetSize);
+}
+
+// The debug view: the suction box's outline in cyan, where Vacuum looks.
+void TreeController::ShowSuctionBox(DebugDraw& debug) const {
+    debug.Box(SuctionBoxCentre(), _vacuumZoneSize, endModel->transform.Rotation(), Color{0, 1, 1, 1});
+}
+
+void TreeController::Vacuum() {
+    const std::vector<Collider*> found = world().Get<PhysicsWorld>().OverlapBox(
+        SuctionBoxCentre(), _vacuumZoneSize, endModel->transform.Rotation(), _vacuumLayer);
     for (Collider* collider : found) {
         // A prop whose template names no collider keeps its own one on after the swallow.
         Prop* prop = collider->gameObject().GetComponent<Prop>();

@@ -21,6 +21,7 @@ class TreeDrawer;
 
 namespace engine {
 class Animator;
+class DebugDraw;
 class FingerDragUpdater;
 class ParticleSystem;
 }  // namespace engine
@@ -122,6 +123,8 @@ private:
     void DrawBody();
     void FollowTrail();
     void RecordModelPositions();
+    engine::Vector3 SuctionBoxCentre() const;
+    void ShowSuctionBox(engine::DebugDraw& debug) const;
     void Vacuum();
     void Whosh(Prop& prop);
     void AddToRoomScore(int points);

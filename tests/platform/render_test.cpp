@@ -705,6 +705,34 @@ TEST_F(RenderGl, GlDrawCallsMatchTheNullCountAndDynamicMeshesReupload) {
     EXPECT_EQ(renderer.Stats().triangles, before - 39 * 16 * 2 + 9 * 8 * 2);
 }
 
+// A debug line draws over the scene: one passing behind a box still shows across its face, and
+// only in the frame that asked for it.
+TEST_F(RenderGl, DebugLinesDrawOverWhatStandsInFrontOfThem) {
+    World& world = *world_;
+    Renderer& renderer = world.Get<Renderer>();
+    ASSERT_TRUE(renderer.StartGl());
+    renderer.SetScreenSize(window_->Width(), window_->Height());
+    AddCamera(world, {0, 0, -10}, {0, 0, 0});
+    AddProp(world, "box", {0, 0, 0}).transform().SetLocalScale({4, 4, 4});  // its face is 8 units off
+    DebugDraw& debug = world.Get<DebugDraw>();
+    debug.SetEnabled(true);
+    debug.Line({0, -3, 5}, {0, 3, 5}, Color{1, 0, 0, 1});  // 15 units off, behind the box
+    const auto redness = [&](const char* name) {
+        world.Step(0.016f);
+        const std::string path = testing::TempDir() + name;
+        EXPECT_TRUE(renderer.SaveScreenshot(path));
+        const Image image = LoadPng(path);
+        float most = -1;  // the line is a pixel wide: the reddest pixel of a short row across it
+        for (int x = image.width / 2 - 4; x <= image.width / 2 + 4; ++x) {
+            const Color c = image.At(x, image.height / 2 - 100);
+            most = std::max(most, c.r - c.g);
+        }
+        return most;
+    };
+    EXPECT_GT(redness("render_debug_line.png"), 0.3f) << "across the box's face";
+    EXPECT_LT(redness("render_debug_line_next.png"), 0.1f) << "gone the next frame";
+}
+
 // Every shader also compiles as GLSL ES 3.00: the test scene drawn on an OpenGL ES 3 context.
 TEST_F(RenderGl, TestSceneDrawsOnOpenGlEs) {
     SDL_Window* window = SDL_CreateWindow("es", 0, 0, 270, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

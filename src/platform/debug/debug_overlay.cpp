@@ -17,6 +17,7 @@
 #include "platform/core/world.h"
 #include "platform/debug/field_text.h"
 #include "platform/input/input_system.h"
+#include "platform/render/debug_draw.h"
 #include "platform/render/gl.h"
 #include "platform/render/renderer.h"
 
@@ -115,13 +116,16 @@ bool DebugOverlay::HandleEvent(const SDL_Event& event) {
 void DebugOverlay::Frame() {
     RecordFrameTime();
     if (world_.Get<Input>().GetKeyDown(Key::F3)) open_ = !open_;
-    if (!open_) return;
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    DrawWindow();
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (open_) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        DrawWindow();  // its close box may shut it
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+    // The game's debug views draw from the next frame on while the overlay is open.
+    world_.Get<DebugDraw>().SetEnabled(open_);
 }
 
 // Wall-clock time between drawn frames: what the player waits, whatever --fixed-dt says.

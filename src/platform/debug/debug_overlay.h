@@ -3,7 +3,8 @@
 // draw calls, the time scale and the world's object tree with every component's fields. F3 (a
 // key of the Input service, so input scripts can press it too) opens and closes it; it starts
 // closed. It stands on the window's SDL2 / OpenGL context and draws through the Renderer's
-// overlay hook. Create it only with a window, after Renderer::StartGl; destroy it before its world.
+// overlay hook; while open it switches the DebugDraw service on, so the game's debug views show.
+// Create it only with a window, after Renderer::StartGl; destroy it before its world.
 
 #include <array>
 #include <chrono>

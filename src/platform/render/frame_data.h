@@ -77,6 +77,7 @@ struct FrameData {
     std::vector<MeshBatch> opaque;         // one batch per mesh
     std::vector<MeshBatch> glass;          // runs of one mesh, back to front
     std::vector<LineVertex> lines;         // triangle list
+    std::vector<LineVertex> debugLines;    // pairs of ends, drawn over the scene without depth
     std::vector<SpriteInstance> worldText;
     std::vector<SpriteInstance> particles;          // back to front
     std::vector<SpriteInstance> additiveParticles;
@@ -91,7 +92,7 @@ struct FrameData {
         const auto any = [](const auto& list) { return list.empty() ? 0 : 1; };
         const bool split = !screenMeshes.empty() && screen2dUnderMeshes > 0 && screen2dUnderMeshes < screen2d.size();
         return static_cast<int>(shadowCasters.size() + opaque.size() + glass.size() + screenMeshes.size()) + 1 +
-               any(lines) + any(worldText) + any(particles) + any(additiveParticles) + any(screen2d) + (split ? 1 : 0);
+               any(lines) + any(debugLines) + any(worldText) + any(particles) + any(additiveParticles) + any(screen2d) + (split ? 1 : 0);
     }
 };
 

@@ -68,6 +68,7 @@ private:
     void OpaquePass(const FrameData& frame);
     void SkyPass(const FrameData& frame);
     void LinePass(const FrameData& frame);
+    void DebugLinePass(const FrameData& frame);
     void SpritePass(const FrameData& frame, const std::vector<SpriteInstance>& sprites, bool additive);
     void GlassPass(const FrameData& frame);
     void ScreenPass(const FrameData& frame);
@@ -368,6 +369,20 @@ void GlBackend::LinePass(const FrameData& frame) {
     ++calls_;
 }
 
+// Over everything of the scene, so a box inside a wall still shows; the screen UI draws on top.
+void GlBackend::DebugLinePass(const FrameData& frame) {
+    if (frame.debugLines.empty()) return;
+    SetSceneUniforms(line_, frame);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.debugLines.size() * sizeof(LineVertex)),
+                 frame.debugLines.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(frame.debugLines.size()));
+    glEnable(GL_DEPTH_TEST);
+    ++calls_;
+}
+
 void GlBackend::SpritePass(const FrameData& frame, const std::vector<SpriteInstance>& sprites, bool additive) {
     if (sprites.empty()) return;
     SetSceneUniforms(sprite_, frame);
@@ -495,6 +510,7 @@ int GlBackend::Draw(const FrameData& frame, int& shadowCalls) {
     GlassPass(frame);
     SpritePass(frame, frame.particles, false);
     SpritePass(frame, frame.additiveParticles, true);
+    DebugLinePass(frame);
     glDepthMask(GL_TRUE);
     ScreenPass(frame);
     OverlayPass(frame);

@@ -4,8 +4,10 @@
 // GPU copies of meshes and the font atlas; components hold no GPU state and can die any time.
 // Screen pixels have their origin top-left. Components: MeshRenderer, Camera, DirectionalLight,
 // LineRenderer, WorldText, ParticleRenderer; meshes come from Meshes::Find or code (mesh.h).
+// DebugDraw (debug_draw.h) takes lines, boxes and spheres for one frame while a debug tool has it on.
 
 #include "platform/render/camera.h"
+#include "platform/render/debug_draw.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh.h"

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/debug_draw.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/font.h"
 #include "platform/render/frame_builder.h"
@@ -23,6 +24,23 @@ using render::detail::MeshBatch;
 using render::detail::NullBackend;
 using render::detail::RenderBackend;
 using render::detail::WritePng;
+
+namespace {
+
+// This frame's debug lines as pairs of ends, once there is a view to draw them from; the
+// requests are used up either way.
+void TakeDebugLines(DebugDraw& debug, FrameData& frame) {
+    frame.debugLines.clear();
+    if (frame.view.hasCamera) {
+        for (const DebugLine& line : debug.Lines()) {
+            frame.debugLines.push_back({line.from, line.color});
+            frame.debugLines.push_back({line.to, line.color});
+        }
+    }
+    debug.Clear();
+}
+
+}  // namespace
 
 Renderer::Renderer(World& world)
     : world_(world), backend_(std::make_unique<NullBackend>()), frame_(std::make_unique<FrameData>()) {
@@ -77,6 +95,7 @@ void Renderer::Render() {
     CollectScene(*builder_);
     CollectScreen(*builder_);
     builder_->Finish();
+    TakeDebugLines(world_.Get<DebugDraw>(), frame);
     int shadowCalls = 0;
     stats_.drawCalls = backend_->Draw(frame, shadowCalls);
     stats_.shadowDrawCalls = shadowCalls;
