@@ -8,6 +8,7 @@
 #include "platform/data/template.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "support/debug_lines_probe.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/ui.h"
 #include "support/game_fixture.h"
@@ -117,6 +118,17 @@ TEST_F(SpeakersTest, PositionalOneShotsFollowTheDistanceCurve) {
     ASSERT_EQ(Shots("Sounds").size(), 2u);
     EXPECT_NEAR(Shots("Sounds")[0].volumeScale, 0.5f, 1e-4f);
     EXPECT_NEAR(Shots("Sounds")[1].volumeScale, 0.25f, 1e-4f);
+}
+
+// The debug view: a cyan wire sphere about the camera, out to where the distance curve ends.
+TEST_F(SpeakersTest, TheDebugViewShowsWherePositionedSoundsFadeOut) {
+    DebugLinesProbe& probe = world.CreateObject("Probe").AddComponent<DebugLinesProbe>();
+    camera->transform().SetPosition({3, 4, 5});
+    Step();
+    const std::vector<engine::DebugLine> lines = probe.InColor(engine::Color{0, 1, 1, 1});
+    ASSERT_FALSE(lines.empty());
+    for (const engine::DebugLine& l : lines)
+        EXPECT_NEAR(glm::distance(l.from, engine::Vector3(3, 4, 5)), 20, 1e-3f) << "the curve's last key is at 20";
 }
 
 TEST_F(SpeakersTest, ALostCameraWarnsAtEveryCallUntilInitTakesANewOne) {

@@ -9,6 +9,7 @@
 #include "crowd/crowd_scene.h"
 #include "platform/core/time.h"
 #include "props/prop.h"
+#include "support/debug_lines_probe.h"
 
 using namespace engine;
 
@@ -49,6 +50,31 @@ TEST_F(NPCMoverTest, StaysIdleWhileNoRayFindsGroundAndTriesAgainEachFrame) {
     EXPECT_EQ(npc.State(), NPCState::Walk) << "the next frame's rays find the new ground";
     EXPECT_EQ(npc.Points().size(), 3u);
     EXPECT_FLOAT_EQ(npc.Speed(), 2.5f);
+}
+
+// The debug view, in red: a sphere of radius 1 about each walk point, and the obstacle ray from
+// 2.5 units above the feet to 3.5 units ahead.
+TEST_F(NPCMoverTest, TheDebugViewShowsWalkPointsAndTheObstacleRayInRed) {
+    const Color red{1, 0, 0, 1};
+    Floor();
+    NPCMover& npc = Spawn({0, 0, 0}, 90);
+    DebugLinesProbe& probe = world.CreateObject("Probe").AddComponent<DebugLinesProbe>();
+    Step(2);
+    ASSERT_EQ(npc.Points().size(), 3u);
+    const std::vector<DebugLine> lines = probe.InColor(red);
+    for (const Vector3& point : npc.Points()) {
+        const long around = std::count_if(lines.begin(), lines.end(), [&](const DebugLine& l) {
+            return std::abs(glm::distance(l.from, point) - 1) < 1e-4f && std::abs(glm::distance(l.to, point) - 1) < 1e-4f;
+        });
+        EXPECT_GE(around, 24) << "a wire sphere about each walk point";
+    }
+    // Drawn in the frame step, before the physics step moved the walker on by a step's walk.
+    const Transform& t = npc.transform();
+    const Vector3 eye = t.Position() + 2.5f * t.Up();
+    const long rays = std::count_if(lines.begin(), lines.end(), [&](const DebugLine& l) {
+        return glm::distance(l.from, eye) < 0.1f && glm::distance(l.to, eye + 3.5f * t.Forward()) < 0.1f;
+    });
+    EXPECT_EQ(rays, 1);
 }
 
 TEST_F(NPCMoverTest, WithOneWalkPointWalksThereAndStaysIdleForGood) {

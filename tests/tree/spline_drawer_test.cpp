@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/spline/spline.h"
+#include "support/debug_lines_probe.h"
 #include "tree/spline_drawer.h"
 
 using namespace engine;
@@ -36,6 +37,17 @@ struct DrawnPath {
         return out;
     }
 };
+
+TEST(SplineDrawer, TheDebugViewDrawsTheLastPointsNormalTenUnitsLongInRed) {
+    DrawnPath d({0, 5, 10});
+    d.path.SetPointNormal(2, glm::normalize(Vector3(1, 1, 0)));
+    DebugLinesProbe& probe = d.world.CreateObject("Probe").AddComponent<DebugLinesProbe>();
+    d.world.Step(1 / 60.0f);
+    const std::vector<DebugLine> lines = probe.InColor(Color{1, 0, 0, 1});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Near(lines[0].from, {0, 0, 10}));
+    EXPECT_TRUE(Near(lines[0].to, Vector3(0, 0, 10) + 10.0f * glm::normalize(Vector3(1, 1, 0))));
+}
 
 TEST(SplineDrawer, StartsWithTheLastPointFollowingTheHead) {
     DrawnPath d({0, 1, 2});

@@ -9,6 +9,7 @@
 #include "platform/audio/synth.h"
 #include "platform/physics/box_collider.h"
 #include "platform/services/haptics.h"
+#include "support/debug_lines_probe.h"
 #include "support/game_fixture.h"
 #include "tree/tree_rig.h"
 
@@ -45,6 +46,27 @@ protected:
     Level level;
     Tree tree;
 };
+
+// The debug view outlines the box Vacuum looks in, at the head, only while debug drawing is on.
+TEST_F(TreeSuctionTest, TheDebugViewOutlinesTheSuctionBoxInCyan) {
+    const Color cyan{0, 1, 1, 1};
+    Controller().SetState(TreeState::Move);
+    Step();
+    EXPECT_TRUE(world.Get<DebugDraw>().Lines().empty()) << "off: nothing asked for";
+    DebugLinesProbe& probe = world.CreateObject("Probe").AddComponent<DebugLinesProbe>();
+    Step();
+    const std::vector<DebugLine> box = probe.InColor(cyan);
+    ASSERT_EQ(box.size(), 12u);
+    Vector3 sum{0, 0, 0};
+    for (const DebugLine& edge : box) {
+        sum += edge.from + edge.to;
+        EXPECT_NEAR(glm::distance(edge.from, edge.to), 2, 1e-4f) << "the rig's box has half extents of 1";
+    }
+    const Vector3 offset{0, 0, 1.5f};  // the rig's box centre from the head, in the head's axes
+    const Transform& head = Controller().endModel->transform;
+    EXPECT_LT(glm::distance(sum / 24.0f, head.Position() + head.TransformDirection(offset)), 1e-3f)
+        << "centred where the suction box is";
+}
 
 TEST_F(TreeSuctionTest, TwoPropsInTheBoxAreBothSwallowedInOneFrameInQueryOrder) {
     Prop& first = SpawnProp(world, kInTheBox + Vector3{0.3f, 0, 0}, 10);
