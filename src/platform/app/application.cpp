@@ -157,6 +157,7 @@ private:
     bool paused_ = false;
 };
 
+#ifndef __EMSCRIPTEN__
 // Sanitizer builds check for leaks as the process ends, so there every block is handed back
 // before it does.
 #if defined(__SANITIZE_ADDRESS__)
@@ -171,7 +172,6 @@ constexpr bool kLeakChecked = false;
 constexpr bool kLeakChecked = false;
 #endif
 
-#ifndef __EMSCRIPTEN__
 // Ends the process at once. The system takes back its memory, files, locks and GL context as it
 // ends; freeing the world object by object first would only keep a quitting player waiting.
 [[noreturn]] void EndProcess(int code) {
