@@ -12,6 +12,7 @@
 
 #include "crowd/npc_mover.h"
 #include "foundation/game_layers.h"
+#include "level/game_components.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -95,6 +96,7 @@ void RunCrowd(benchmark::State& state, F measure) {
 }
 
 void BM_CrowdFrame(benchmark::State& state) {
+    RegisterGameComponents();
     RunCrowd(state, [](World& world, const Crowd& crowd) {
         for (NPCMover* runner : crowd.runners) {  // as the tree does, for those within its reach
             if (glm::distance(runner->transform().Position(), crowd.head) < 30)
@@ -106,6 +108,7 @@ void BM_CrowdFrame(benchmark::State& state) {
 BENCHMARK(BM_CrowdFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CrowdSceneGathering(benchmark::State& state) {
+    RegisterGameComponents();
     RunCrowd(state, [](World& world, const Crowd&) { world.Get<Renderer>().Render(); });
 }
 BENCHMARK(BM_CrowdSceneGathering)

@@ -36,6 +36,8 @@ std::shared_ptr<const Template> Load(const char* text) {
 
 // One frame of particle simulation with `state.range(0)` tornado systems kept at their cap.
 void BM_TornadoParticles(benchmark::State& state) {
+    RegisterEffectComponents();
+    RegisterAnimationComponents();
     Log::SetQuiet(true);
     World world;
     const auto tmpl = Load(kTornado);
@@ -56,6 +58,8 @@ BENCHMARK(BM_TornadoParticles)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // One frame of animation for a crowd of `state.range(0)` townspeople, half of them cross-fading.
 void BM_CrowdAnimators(benchmark::State& state) {
+    RegisterEffectComponents();
+    RegisterAnimationComponents();
     Log::SetQuiet(true);
     World world;
     const auto tmpl = Load(kPerson);

@@ -2,6 +2,7 @@
 // the tree's step, tweens, physics, the crowd and the (null) renderer's gathering.
 #include <benchmark/benchmark.h>
 
+#include "level/game_components.h"
 #include "platform/core/log.h"
 #include "platform/data/template.h"
 #include "platform/input/input_system.h"
@@ -13,6 +14,7 @@ using namespace engine;
 namespace {
 
 void BM_MovingTreeFrame(benchmark::State& state) {
+    RegisterGameComponents();
     Log::SetQuiet(true);
     InstallPreferences(PreferenceStore::InMemory());
     World world;

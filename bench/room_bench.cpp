@@ -11,6 +11,7 @@
 
 #include "allocation_counter.h"
 #include "level/auto_player.h"
+#include "level/game_components.h"
 #include "level/game_manager.h"
 #include "level/main_scene.h"
 #include "level/room_behav.h"
@@ -83,6 +84,7 @@ void BM_PlayRoom(benchmark::State& state, int level) {
 
 int main(int argc, char** argv) {
     Log::SetQuiet(true);
+    RegisterGameComponents();
     for (int level = 0, rooms = MainScene::RoomCount(); level < rooms; ++level) {
         benchmark::RegisterBenchmark(("BM_PlayRoom/room_" + std::to_string(level + 1)).c_str(), BM_PlayRoom, level)
             ->Iterations(kMeasuredFrames)

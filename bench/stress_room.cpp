@@ -79,7 +79,6 @@ private:
     PhysicsWorld* physics_ = nullptr;  // the world's service outlives every component
     Ref<Rigidbody> body_;
 };
-GW_REGISTER_COMPONENT(Townsperson);
 
 // A point circling the room at 10 m/s that looks for props ahead and townspeople around it.
 class Head : public Component {
@@ -106,7 +105,6 @@ class Head : public Component {
 private:
     PhysicsWorld* physics_ = nullptr;
 };
-GW_REGISTER_COMPONENT(Head);
 
 const char* kFloor = R"({"name": "Floor", "layer": 0, "transform": {"position": [0, -0.5, 0]},
     "components": [{"type": "BoxCollider", "fields": {"size": [200, 1, 200]}}]})";
@@ -248,6 +246,9 @@ Options ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     Log::SetQuiet(true);
+    RegisterPhysicsComponents();
+    ComponentTypes::Register<Townsperson>();
+    ComponentTypes::Register<Head>();
     const Placement placement = Place();
     std::printf("rejected tries: %d\n", placement.rejected);
     std::printf("props:        sum x = %.6f   sum z = %.6f\n", Sum(placement.px), Sum(placement.pz));

@@ -19,7 +19,6 @@ class Mover : public Component {
     Ref<SceneObject> target;
     void Describe(Fields& f) override { f.Add("speed", speed).Add("direction", direction).Add("target", target); }
 };
-GW_REGISTER_COMPONENT(Mover);
 
 class Scorer : public Component {
     GW_COMPONENT(Scorer, "Bench.Scorer")
@@ -28,7 +27,6 @@ class Scorer : public Component {
     std::string label;
     void Describe(Fields& f) override { f.Add("score", score).Add("color", color).Add("label", label); }
 };
-GW_REGISTER_COMPONENT(Scorer);
 
 class Tagger : public Component {
     GW_COMPONENT(Tagger, "Bench.Tagger")
@@ -36,7 +34,13 @@ class Tagger : public Component {
     std::vector<float> weights;
     void Describe(Fields& f) override { f.Add("on", on).Add("weights", weights); }
 };
-GW_REGISTER_COMPONENT(Tagger);
+
+// The room is made of these three types alone.
+void RegisterBenchComponents() {
+    ComponentTypes::Register<Mover>();
+    ComponentTypes::Register<Scorer>();
+    ComponentTypes::Register<Tagger>();
+}
 
 std::string RoomText() {
     Json room = {{"name", "Room"}, {"children", Json::array()}};
@@ -53,6 +57,7 @@ std::string RoomText() {
 }
 
 void BM_ParseAndValidate300(benchmark::State& state) {
+    RegisterBenchComponents();
     const std::string text = RoomText();
     for (auto _ : state) benchmark::DoNotOptimize(Templates::Parse(text, "room.json"));
     state.SetLabel("report the figure");
@@ -60,6 +65,7 @@ void BM_ParseAndValidate300(benchmark::State& state) {
 BENCHMARK(BM_ParseAndValidate300)->Unit(benchmark::kMillisecond);
 
 void BM_Instantiate300(benchmark::State& state) {
+    RegisterBenchComponents();
     LoadResult room = Templates::Parse(RoomText(), "room.json");
     World world;
     for (auto _ : state) {
@@ -87,6 +93,7 @@ std::string WideRoomText(int count) {
 }
 
 void BM_ParseAndCheckWideRoom(benchmark::State& state) {
+    RegisterBenchComponents();
     const std::string text = WideRoomText(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         LoadResult room = Templates::Parse(text, "wide.json");

@@ -40,6 +40,7 @@ void BM_TreeStep(benchmark::State& state) {
     SplineDrawer& drawer = tree.AddComponent<SplineDrawer>();
     drawer.spline = &path;
     drawer.space = 0.8f;  // a dense trail: about 25 points over its 20 units
+    RegisterSplineComponents();
     LoadResult leavesTemplate = Templates::Parse(
         R"({"name": "Leaves", "components": [{"type": "SplineMesh", "fields": {"channels": [{"mesh": "leaf"}]}}]})",
         "leaves.json");

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "level/game_components.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/template.h"
@@ -50,6 +51,7 @@ constexpr const char* kProp = R"({"name": "Prop", "layer": 8, "components": [
     {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]})";
 
 void BM_TreeFrame(benchmark::State& state) {
+    RegisterGameComponents();
     Log::SetQuiet(true);
     World world;
     LoadResult tree = Templates::Parse(kTree, "tree.json");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/auto_player.h"
+#include "level/game_components.h"
 #include "level/game_snapshot.h"
 #include "platform/app/app.h"
 #include "platform/core/core.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!engine::UseContentFolder(parsed.options.content)) return 1;
+    RegisterGameComponents();
     if (parsed.options.checkContent) return engine::CheckContent();
     AddGameSnapshotSections();
     engine::Application app(parsed.options);

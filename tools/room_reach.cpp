@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "level/game_components.h"
 #include "level/main_scene.h"
 #include "level/room_behav.h"
 #include "platform/data/template.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    RegisterGameComponents();
     const int rooms = MainScene::RoomCount();
     if (rooms == 0) {
         std::fprintf(stderr, "room_reach: the main scene lists no rooms (content at %s)\n",

@@ -7,8 +7,6 @@
 
 namespace AppAudio {
 
-GW_REGISTER_COMPONENT(GlobalSpeaker);
-
 void GameSoundsData::Describe(engine::Fields& f) {
     f.Add("uiClick", uiClick).Add("finishSessionWin", finishSessionWin).Add("finishSessionLose", finishSessionLose);
     f.Add("itemTake", itemTake).Add("itemQuit", itemQuit).Add("itemUse", itemUse).Add("backgroundMusic", backgroundMusic);

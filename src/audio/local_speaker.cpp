@@ -4,8 +4,6 @@
 
 namespace AppAudio {
 
-GW_REGISTER_COMPONENT(LocalSpeaker);
-
 void LocalSpeaker::Describe(engine::Fields& f) {
     f.Add("audioSource", audioSource);
 }

@@ -5,8 +5,6 @@
 
 namespace AppAudio {
 
-GW_REGISTER_COMPONENT(SpeakSender);
-
 void SpeakSender::Describe(engine::Fields& f) {
     f.Add("speaker", speaker).Add("clip", clip);
 }

@@ -6,8 +6,6 @@
 
 namespace AppAudio {
 
-GW_REGISTER_COMPONENT(UISpeaker);
-
 void UISpeaker::Describe(engine::Fields& f) {
     f.Add("speakElement", speakElement);
 }

@@ -3,8 +3,6 @@
 #include "platform/core/core.h"
 #include "platform/services/services.h"
 
-GW_REGISTER_COMPONENT(VibrateManager);
-
 namespace {
 int KindOf(int index) { return index < 6 ? index : 6; }
 }  // namespace

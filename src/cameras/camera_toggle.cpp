@@ -4,8 +4,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(CameraToggle);
-
 void CameraToggle::ActivateCam(CameraToggle& cam, float blendTime) {
     if (brain) {
         brain->defaultBlendDuration = blendTime;

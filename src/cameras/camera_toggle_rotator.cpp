@@ -7,8 +7,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(CameraToggleRotator);
-
 void CameraToggleRotator::UpdateHandle() {
     timeUpdate += Time::DeltaTime();
     if (!_transposer) return;

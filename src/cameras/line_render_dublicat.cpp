@@ -5,8 +5,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(LineRenderDublicat);
-
 void LineRenderDublicat::LineDuplicate() {
     if (!lineRenderer || !dublLineRenderer) return;
     const LineRenderer& source = *lineRenderer;

@@ -5,8 +5,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(ObjectLookCam);
-
 void ObjectLookCam::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("smothRotate", smothRotate);

@@ -5,8 +5,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(TimeStoper);
-
 void TimeStoper::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("stop", stop);

@@ -5,8 +5,6 @@
 
 using namespace engine;
 
-GW_REGISTER_STATE_HOOK(ClipRandomize);
-
 void ClipRandomize::Describe(Fields& f) {
     f.Add("ranomizeFieldName", ranomizeFieldName).Add("randomMax", randomMax);
 }

@@ -5,8 +5,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(NPCAnimatorControler);
-
 void NPCAnimatorControler::StartPanic() {
     _panic = true;
     SetAnimations();

@@ -13,8 +13,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(NPCMover);
-
 namespace {
 constexpr Vector3 kDown{0, -1, 0};
 constexpr float kArriveDistance = 0.5f;

@@ -2,14 +2,11 @@
 
 #include "platform/data/data.h"
 
-namespace {
-[[maybe_unused]] const bool layersNamed = [] {
-    engine::Layers::SetName(GameLayers::Ground, "Ground");
-    engine::Layers::SetName(GameLayers::Props, "Props");
-    engine::Layers::SetName(GameLayers::NPC, "NPC");
-    engine::Layers::SetName(GameLayers::Furniture, "Furniture");
-    engine::Layers::SetName(GameLayers::Tree, "Tree");
-    engine::Layers::SetName(GameLayers::UI, "UI");
-    return true;
-}();
-}  // namespace
+void GameLayers::Name() {
+    engine::Layers::SetName(Ground, "Ground");
+    engine::Layers::SetName(Props, "Props");
+    engine::Layers::SetName(NPC, "NPC");
+    engine::Layers::SetName(Furniture, "Furniture");
+    engine::Layers::SetName(Tree, "Tree");
+    engine::Layers::SetName(UI, "UI");
+}

@@ -10,4 +10,6 @@ inline constexpr int NPC = 8;        // townspeople
 inline constexpr int Furniture = 9;  // fixed obstacles: walls, counters, shelves
 inline constexpr int Tree = 10;      // the tree's own parts
 inline constexpr int UI = 5;
+/// Gives the layers above their names (registered with the foundation's components).
+void Name();
 }  // namespace GameLayers

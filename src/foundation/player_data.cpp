@@ -7,8 +7,6 @@
 
 namespace AppData {
 
-GW_REGISTER_COMPONENT(PlayerData);
-
 void PlayerData::Awake() {
     Singleton<PlayerData>::Awake();
     Load();

@@ -8,8 +8,6 @@
 
 namespace Settings {
 
-GW_REGISTER_COMPONENT(SettingsController);
-
 using AppData::SaveLoader;
 
 void SettingsController::Describe(engine::Fields& f) { f.Add("musicMixer", musicMixer); }

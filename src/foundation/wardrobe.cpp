@@ -9,8 +9,6 @@
 
 namespace AppData {
 
-GW_REGISTER_COMPONENT(Wardrobe);
-
 void HatOffer::Describe(engine::Fields& f) { f.Add("model", model).Add("price", price); }
 
 void Wardrobe::Describe(engine::Fields& f) { f.Add("hats", hats); }

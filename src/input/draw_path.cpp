@@ -2,8 +2,6 @@
 
 namespace GameInput {
 
-GW_REGISTER_COMPONENT(DrawPath);
-
 void DrawPath::InputProcess() {
     InputPattern::InputProcess();
 }

@@ -5,8 +5,6 @@
 
 namespace GameInput {
 
-GW_REGISTER_COMPONENT(InputManager);
-
 void InputManager::Describe(engine::Fields& f) {
     f.Add("inputMode", inputMode).Add("joystick", joystick).Add("drawPath", drawPath);
 }

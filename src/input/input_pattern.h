@@ -11,9 +11,9 @@
 
 namespace GameInput {
 
+/// A base for the patterns content names (each declares its own type), never placed itself.
 class InputPattern : public engine::Component {
-    GW_COMPONENT(InputPattern, "GameInput.InputPattern")
-
+  public:
     /// The finger's start position, screen pixels (origin top-left).
     engine::Callback<engine::Vector2> OnStartInput;
     engine::Callback<> OnFinishInput;

@@ -2,8 +2,6 @@
 
 namespace GameInput {
 
-GW_REGISTER_COMPONENT(Joystick);
-
 void Joystick::FinishInput() {
     axis = {0, 0};
     InputPattern::FinishInput();

@@ -5,8 +5,6 @@
 
 namespace GameInput {
 
-GW_REGISTER_COMPONENT(UIJoystick);
-
 void UIJoystick::Describe(engine::Fields& f) {
     f.Require("baseImage", baseImage).Require("knobImage", knobImage);
 }

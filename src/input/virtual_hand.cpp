@@ -8,8 +8,6 @@
 
 namespace GameInput {
 
-GW_REGISTER_COMPONENT(VirtualHand);
-
 using engine::Ease;
 namespace Tween = engine::Tween;
 

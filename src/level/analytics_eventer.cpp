@@ -7,8 +7,6 @@
 
 namespace Scripts::Analytics {
 
-GW_REGISTER_COMPONENT(AnalyticsEventer);
-
 using engine::ProgressionStatus;
 
 namespace {

@@ -13,8 +13,6 @@
 #include "props/prop.h"
 #include "tree/tree_controller.h"
 
-GW_REGISTER_COMPONENT(AutoPlayer);
-
 void AutoPlayer::Describe(engine::Fields& f) {
     f.Add("patience", patience).Add("steerSpeed", steerSpeed).Add("lookAhead", lookAhead);
 }

@@ -9,8 +9,6 @@
 #include "tree/tree_controller.h"
 #include "ui/ui_manager.h"
 
-GW_REGISTER_COMPONENT(GameManager);
-
 using AppData::PlayerData;
 
 void GameManager::Describe(engine::Fields& f) {

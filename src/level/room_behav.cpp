@@ -16,8 +16,6 @@
 #include "ui/ui_game_play.h"
 #include "ui/ui_manager.h"
 
-GW_REGISTER_COMPONENT(RoomBehav);
-
 using AppData::PlayerData;
 using GameUI::UIManager;
 

@@ -6,8 +6,6 @@
 #include "level/room_behav.h"
 #include "platform/core/core.h"
 
-GW_REGISTER_COMPONENT(RoomManager);
-
 void RoomManager::Describe(engine::Fields& f) { f.Require("rooms", rooms); }
 
 void RoomManager::CheckContent(engine::ContentCheck& check) const {

@@ -4,8 +4,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(EffectsRecolor);
-
 void EffectsRecolor::Recolor(engine::Color color) {
     for (const Ref<ParticleSystem>& system : particles) {
         if (system) system->startColor = color;

@@ -12,8 +12,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(Prop);
-
 void Prop::Destroy(TreeController& parent) {
     // A prop's references are content data: one line names every gap, and the swallow goes on
     // without the missing parts.

@@ -14,8 +14,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(Sawmill);
-
 void Sawmill::VacuumConnect(TreeController& tree) {
     if (!ReadyToCouple(tree)) return;
     vacuum = &tree;

@@ -4,8 +4,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(SmothBox);
-
 // An axis on which the carrier is flattened to 0 has no inverse; the bone keeps that axis.
 void SmothBox::Fit() {
     for (const Ref<SceneObject>& bone : bones) {

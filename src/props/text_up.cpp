@@ -8,8 +8,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(TextUp);
-
 namespace {
 
 // The rotation of the camera the texts face, or `fallback` when the game manager has none.

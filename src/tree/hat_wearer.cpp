@@ -3,8 +3,6 @@
 #include "foundation/wardrobe.h"
 #include "platform/core/core.h"
 
-GW_REGISTER_COMPONENT(HatWearer);
-
 void HatWearer::Start() {
     wardrobe_ = world().FindFirst<AppData::Wardrobe>();
     if (!wardrobe_) return;

@@ -6,9 +6,6 @@
 
 using namespace engine;
 
-
-GW_REGISTER_COMPONENT(SoundEffector);
-
 // A newer dip drops the return of an older one that has not begun: otherwise a long dip
 // started just before a short one would bring the sound back after the short one had ended,
 // and a fade to silence right after entering VacuumProcess would be undone.

@@ -5,8 +5,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(SplineDrawer);
-
 namespace {
 // The limit that a larger editor value relaxes back to, and that trimming keeps.
 constexpr int kDefaultLimit = 20;

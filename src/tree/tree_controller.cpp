@@ -25,8 +25,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(TreeController);
-
 namespace {
 
 // A share of the way for this frame: `rate` times the frame time, at most the whole way.

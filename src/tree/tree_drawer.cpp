@@ -4,8 +4,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(TreeDrawer);
-
 void TreeDrawer::SetSpline(const Spline& spl) {
     Spline* body = spline.Get();
     if (!body) return;

@@ -4,8 +4,6 @@
 
 using namespace engine;
 
-GW_REGISTER_COMPONENT(WhoosObject);
-
 void WhoosObject::Deactivate(double /*value*/) { gameObject().SetActive(false); }
 
 void WhoosObject::Start() {

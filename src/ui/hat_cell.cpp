@@ -2,8 +2,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(HatCell);
-
 void HatCell::Describe(engine::Fields& f) {
     f.Add("button", button).Add("face", face).Add("model", model).Add("priceRow", priceRow);
     f.Add("priceText", priceText).Add("label", label).Add("lock", lock);

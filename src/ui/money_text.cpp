@@ -4,8 +4,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(MoneyText);
-
 void MoneyText::Describe(engine::Fields& f) { f.Add("text", text); }
 
 // The balance outlives screens, so the handler checks that its text is still there.

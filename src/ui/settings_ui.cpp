@@ -5,8 +5,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(SettingsUI);
-
 using Settings::SettingsController;
 
 void SettingsUI::Describe(engine::Fields& f) {

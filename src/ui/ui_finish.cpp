@@ -12,8 +12,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(UIFinish);
-
 using AppData::PlayerData;
 
 namespace {

@@ -5,8 +5,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(UIGamePlay);
-
 using engine::Ease;
 namespace Tween = engine::Tween;
 

@@ -8,8 +8,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(UIManager);
-
 using engine::Ease;
 namespace Tween = engine::Tween;
 

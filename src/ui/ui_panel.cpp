@@ -4,10 +4,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(UIPanel);
-GW_REGISTER_COMPONENT(UIPopupPanel);
-GW_REGISTER_COMPONENT(UIMenu);
-
 void UIPanel::Describe(engine::Fields& f) { f.Add("windowControl", windowControl); }
 
 void UIPanel::SetActiv(bool value) { windowControl->SetOn(value); }

@@ -7,8 +7,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(UIShop);
-
 using AppData::HatTap;
 
 void UIShop::Describe(engine::Fields& f) {

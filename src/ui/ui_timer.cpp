@@ -7,8 +7,6 @@
 
 namespace GameUI {
 
-GW_REGISTER_COMPONENT(UITimer);
-
 using engine::Ease;
 namespace Tween = engine::Tween;
 

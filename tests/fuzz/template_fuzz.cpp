@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "level/game_components.h"
 #include "platform/audio/audio.h"
 #include "platform/data/template.h"
 
 // The game's sounds are made once per process, when content first names one: make them before
 // the first input, so that input is not timed out for work no other input repeats.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterGameComponents();
     engine::Synth::GameClips();
     return 0;
 }

@@ -37,7 +37,6 @@ class RecordingHook : public StateHook {
         if (!parameter.empty()) animator.SetInteger(parameter, value);
     }
 };
-GW_REGISTER_STATE_HOOK(RecordingHook);
 
 // A townsperson rig and the machine its template would carry.
 constexpr const char* kPerson = R"({
@@ -88,7 +87,10 @@ constexpr const char* kFace = R"({
 
 class AnimTest : public ::testing::Test {
   protected:
-    void SetUp() override { entries.clear(); }
+    void SetUp() override {
+        StateHookTypes::Register<RecordingHook>();
+        entries.clear();
+    }
     Animator& Spawn(const std::string& text, const char* name = "person.json") {
         LoadResult loaded = Templates::Parse(text, name);
         EXPECT_TRUE(loaded) << (loaded.errors.empty() ? "" : loaded.errors.front());

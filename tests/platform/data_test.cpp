@@ -53,14 +53,12 @@ class Gadget : public Component {
     }
     void Awake() override;
 };
-GW_REGISTER_COMPONENT(Gadget);
 
 class Spinner : public Component {
     GW_COMPONENT(Spinner, "Test.Spinner")
     float rate = 0;
     void Describe(Fields& f) override { f.Add("rate", rate); }
 };
-GW_REGISTER_COMPONENT(Spinner);
 
 // Names a template that is read only when asked for.
 class Shelf : public Component {
@@ -68,7 +66,6 @@ class Shelf : public Component {
     LazyAsset<const Template> book;
     void Describe(Fields& f) override { f.Require("book", book); }
 };
-GW_REGISTER_COMPONENT(Shelf);
 
 void Gadget::Awake() {
     ++awakeCount;
@@ -95,6 +92,9 @@ const char* kMachine = R"({
 class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ComponentTypes::Register<Gadget>();
+        ComponentTypes::Register<Spinner>();
+        ComponentTypes::Register<Shelf>();
         Layers::SetName(3, "Props");
         root_ = std::filesystem::temp_directory_path() / ("gw-data-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "templates");

@@ -24,7 +24,6 @@ class Steer : public Component {
                                    [this](Vector2 v) { reports.push_back(v); });
     }
 };
-GW_REGISTER_COMPONENT(Steer);
 
 constexpr const char* kSteeredTree = R"({
   "name": "Tree",
@@ -38,7 +37,10 @@ constexpr const char* kSteeredTree = R"({
 
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override { world.Get<Renderer>().SetScreenSize(540, 960); }
+    void SetUp() override {
+        ComponentTypes::Register<Steer>();
+        world.Get<Renderer>().SetScreenSize(540, 960);
+    }
     SceneObject& SpawnTree() {
         LoadResult tree = Templates::Parse(kSteeredTree, "tree.json");
         EXPECT_TRUE(tree) << (tree.errors.empty() ? "" : tree.errors.front());

@@ -27,7 +27,6 @@ class PanelProbe : public Component {
     int offs = 0;
     std::vector<bool> music;
 };
-GW_REGISTER_COMPONENT(PanelProbe);
 
 constexpr const char* kScreen = R"({
   "name": "Canvas",
@@ -68,6 +67,7 @@ constexpr const char* kScreen = R"({
 class UiTest : public ::testing::Test {
   protected:
     UiTest() {
+        ComponentTypes::Register<PanelProbe>();
         world.Get<Renderer>().SetScreenSize(540, 960);
         LoadResult screen = Templates::Parse(kScreen, "screen.json");
         EXPECT_TRUE(screen) << (screen.errors.empty() ? "" : screen.errors.front());

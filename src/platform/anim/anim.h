@@ -10,3 +10,8 @@
 #include "platform/anim/pose.h"
 #include "platform/anim/state_hook.h"
 #include "platform/anim/state_machine.h"
+
+namespace engine {
+/// Makes the animator loadable from content files.
+void RegisterAnimationComponents();
+}  // namespace engine

@@ -28,8 +28,6 @@ bool IsIdentity(const Quaternion& q) {
 
 }  // namespace
 
-GW_REGISTER_COMPONENT(Animator);
-
 void Animator::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("machine", machine);

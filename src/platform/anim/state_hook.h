@@ -22,9 +22,10 @@ struct AnimatorStateInfo {
 
 /// An object attached to a state of an animator's machine, called as that state is entered.
 /// Game classes derive from it, name themselves with `GW_STATE_HOOK(Class, "Name")`, list their
-/// editor-set fields in Describe and register with `GW_REGISTER_STATE_HOOK(Class)`; a content
-/// file then places one on a state as {"type": "Name", "fields": {...}}. Every animator gets
-/// its own hook objects.
+/// editor-set fields in Describe and are registered by their module's registration function
+/// (`StateHookTypes::Register<Class>()`, see platform/data/component_types.h); a content file
+/// then places one on a state as {"type": "Name", "fields": {...}}. Every animator gets its own
+/// hook objects.
 class StateHook {
   public:
     virtual ~StateHook() = default;
@@ -36,13 +37,12 @@ class StateHook {
     virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) = 0;
 };
 
-/// The hook types content files may name.
+/// The hook types content files may name; registering a name again replaces its entry.
 class StateHookTypes {
   public:
     template <class T>
-    static bool Register() {
+    static void Register() {
         Add(std::string(T::kTypeName), [] { return std::make_unique<T>(); });
-        return true;
     }
     /// A new hook of the type called `name`, or null when no such type is registered.
     static std::unique_ptr<StateHook> Create(std::string_view name);
@@ -69,8 +69,3 @@ const FieldCodec& CodecFor<StateHookList>();
     std::string_view TypeName() const override {        \
         return kTypeName;                               \
     }
-
-/// In the hook's .cpp: makes the type loadable from content files.
-#define GW_REGISTER_STATE_HOOK(Class)                               \
-    [[maybe_unused]] static const bool gw_hook_registered_##Class = \
-        ::engine::StateHookTypes::Register<Class>()

@@ -12,3 +12,8 @@
 #include "platform/audio/audio_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
+
+namespace engine {
+/// Makes audio sources loadable from content files.
+void RegisterAudioComponents();
+}  // namespace engine

@@ -1,24 +1,8 @@
 #include "platform/audio/audio_source.h"
 
-#include "platform/audio/synth.h"
 #include "platform/core/time.h"
 
 namespace engine {
-namespace {
-
-// Content files name clips of the process registry.
-[[maybe_unused]] const bool clipsResolve = [] {
-    AssetResolvers::Register<AudioClip>([](std::string_view name, std::string& error) {
-        ClipPtr clip = Synth::GameClips().Find(name);
-        if (!clip) error = "no audio clip named '" + std::string(name) + "'";
-        return clip;
-    });
-    return true;
-}();
-
-}  // namespace
-
-GW_REGISTER_COMPONENT(AudioSource);
 
 AudioSource::AudioSource() { player_.SetEnabled(false); }
 

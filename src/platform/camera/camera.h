@@ -8,3 +8,8 @@
 
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/virtual_camera.h"
+
+namespace engine {
+/// Makes the camera brain and virtual cameras loadable from content files.
+void RegisterCameraComponents();
+}  // namespace engine

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(CameraBrain);
-
 void CameraBrain::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("defaultBlendDuration", defaultBlendDuration);

@@ -20,8 +20,6 @@ Quaternion Yaw(Quaternion rotation) {
 
 }  // namespace
 
-GW_REGISTER_COMPONENT(VirtualCamera);
-
 void VirtualCamera::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("priority", priority).Add("follow", follow).Add("lookAt", lookAt).Add("body", body);

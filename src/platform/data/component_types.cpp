@@ -1,7 +1,8 @@
 #include "platform/data/component_types.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -12,7 +13,12 @@ std::vector<ComponentType>& Table() {
 }  // namespace
 
 void ComponentTypes::Add(ComponentType type) {
-    assert(!Find(type.name) && "two component types share a name");
+    if (const ComponentType* known = Find(type.name)) {
+        if (known->cls == type.cls) return;
+        // Content naming this type would get either class depending on who registered first.
+        std::fprintf(stderr, "gulpwood: two component classes are both named \"%s\"\n", type.name.c_str());
+        std::abort();
+    }
     Table().push_back(std::move(type));
 }
 

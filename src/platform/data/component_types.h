@@ -1,11 +1,19 @@
 #pragma once
 // The registry of component types that content files may name. A class declares its name with
-// `GW_COMPONENT(Class, "Name")` inside its body and registers with `GW_REGISTER_COMPONENT(Class)`
-// in its .cpp; the class lists its editor-set fields in `void Describe(engine::Fields&) override`,
-// calling its base class's Describe first.
+// `GW_COMPONENT(Class, "Name")` inside its body and lists its editor-set fields in
+// `void Describe(engine::Fields&) override`, calling its base class's Describe first.
+//
+// Registration is explicit: each module (folder) has one function that registers its types
+// (`engine::RegisterPhysicsComponents()`, `RegisterPropComponents()`, ...), and each program
+// calls the functions of the modules it uses once at start; the game's are all called by
+// `RegisterGameComponents()` (level/game_components.h). Nothing registers from a static
+// initialiser, so the libraries link like any others and the linker may drop what no one
+// calls. A type left out of its module's function is not loadable: the content check of the
+// shipped files and the test that every declared component resolves both fail for it.
 
 #include <functional>
 #include <memory>
+#include <typeindex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,21 +50,25 @@ concept ChecksContent = requires(const T& t, ContentCheck& check) { t.CheckConte
 
 struct ComponentType {
     std::string name;
+    std::type_index cls;  ///< the C++ class, so registering one class again is harmless
     std::function<std::unique_ptr<Component>()> create;
     /// The class's CheckContent, or null.
     std::function<void(const Component&, ContentCheck&)> check;
 };
 
+/// The process's component types: filled by the modules' registration functions as a program
+/// starts, read by every template load after. Registering a class twice leaves one entry (tests
+/// register their own probe types where they use them); two classes under one name stop the
+/// program.
 class ComponentTypes {
 public:
     template <class T>
-    static bool Register() {
-        ComponentType type{std::string(T::kTypeName), [] { return std::make_unique<T>(); }, nullptr};
+    static void Register() {
+        ComponentType type{std::string(T::kTypeName), typeid(T), [] { return std::make_unique<T>(); }, nullptr};
         if constexpr (ChecksContent<T>) {
             type.check = [](const Component& c, ContentCheck& check) { static_cast<const T&>(c).CheckContent(check); };
         }
         Add(std::move(type));
-        return true;
     }
     /// The type called `name`, or null.
     static const ComponentType* Find(std::string_view name);
@@ -74,7 +86,3 @@ private:
 public:                                                               \
     static constexpr std::string_view kTypeName = Name;               \
     std::string_view TypeName() const override { return kTypeName; }
-
-/// In the component's .cpp: makes the type loadable from content files.
-#define GW_REGISTER_COMPONENT(Class) \
-    [[maybe_unused]] static const bool gw_registered_##Class = ::engine::ComponentTypes::Register<Class>()

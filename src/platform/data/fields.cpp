@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/data/template.h"
 
 namespace engine {
 namespace {
@@ -20,8 +21,14 @@ std::array<std::string, 32>& LayerNames() {
     }();
     return names;
 }
+// Templates are this module's own assets; other modules add theirs with their component types.
+std::shared_ptr<void> ResolveTemplate(std::string_view name, std::string& error) {
+    LoadResult result = Templates::Load(name);
+    if (!result) error = result.errors.empty() ? "cannot load" : result.errors.front();
+    return std::const_pointer_cast<Template>(result.value);
+}
 std::map<std::type_index, AssetResolvers::Resolver>& ResolverTable() {
-    static std::map<std::type_index, AssetResolvers::Resolver> table;
+    static std::map<std::type_index, AssetResolvers::Resolver> table{{typeid(const Template), ResolveTemplate}};
     return table;
 }
 std::string Got(const Json& in) { return std::string(", got ") + in.type_name(); }

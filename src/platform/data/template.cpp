@@ -351,18 +351,6 @@ private:
 
 }  // namespace data::detail
 
-namespace {
-// Fields of type Asset<const Template> name a template by its content path.
-[[maybe_unused]] const bool templatesResolve = [] {
-    AssetResolvers::Register<const Template>([](std::string_view name, std::string& error) {
-        LoadResult result = Templates::Load(name);
-        if (!result) error = result.errors.empty() ? "cannot load" : result.errors.front();
-        return result.value;
-    });
-    return true;
-}();
-}  // namespace
-
 void Templates::SetContentRoot(std::filesystem::path root) {
     ContentRootPath() = std::move(root);
     ClearCache();

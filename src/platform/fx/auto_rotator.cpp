@@ -5,8 +5,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(AutoRotator);
-
 void AutoRotator::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("spinSpeed", spinSpeed);

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(FeedbackPlayer);
-
 void FeedbackPlayer::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("punches", punches).Add("bursts", bursts).Add("sounds", sounds);

@@ -9,3 +9,8 @@
 #include "platform/fx/feedback_player.h"
 #include "platform/fx/particle_simulation.h"
 #include "platform/fx/particle_system.h"
+
+namespace engine {
+/// Makes particle systems, feedback players and rotators loadable from content files.
+void RegisterEffectComponents();
+}  // namespace engine

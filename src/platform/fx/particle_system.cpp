@@ -18,8 +18,6 @@ Color Times(Color a, Color b) {
 
 }  // namespace
 
-GW_REGISTER_COMPONENT(ParticleSystem);
-
 void ParticleSystem::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("playOnAwake", playOnAwake)

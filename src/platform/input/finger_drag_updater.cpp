@@ -13,8 +13,6 @@ constexpr Vector2 kReferenceScreen{1080, 1920};
 
 }  // namespace
 
-GW_REGISTER_COMPONENT(FingerDragUpdater);
-
 void FingerDragUpdater::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("units", units)

@@ -11,3 +11,8 @@
 #include "platform/input/input_system.h"
 #include "platform/input/key.h"
 #include "platform/input/method_binding.h"
+
+namespace engine {
+/// Makes finger drag updaters loadable from content files.
+void RegisterInputComponents();
+}  // namespace engine

@@ -2,8 +2,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(BoxCollider);
-
 void BoxCollider::SetCenter(Vector3 center) {
     center_ = center;
     ShapeChanged();

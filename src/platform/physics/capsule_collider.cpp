@@ -2,8 +2,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(CapsuleCollider);
-
 void CapsuleCollider::SetCenter(Vector3 center) {
     center_ = center;
     ShapeChanged();

@@ -10,8 +10,6 @@ MeshCollider::BoundsSource& Source() {
 }
 }  // namespace
 
-GW_REGISTER_COMPONENT(MeshCollider);
-
 void MeshCollider::SetBoundsSource(BoundsSource source) { Source() = std::move(source); }
 
 std::optional<ColliderShape> MeshCollider::Shape() const {

@@ -11,3 +11,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+
+namespace engine {
+/// Makes colliders and rigid bodies loadable from content files.
+void RegisterPhysicsComponents();
+}  // namespace engine

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(Rigidbody);
-
 void Rigidbody::SetMass(float kilograms) {
     mass_ = kilograms;
     SettingsChanged();

@@ -2,8 +2,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(SphereCollider);
-
 void SphereCollider::SetCenter(Vector3 center) {
     center_ = center;
     ShapeChanged();

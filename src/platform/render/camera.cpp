@@ -9,8 +9,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(Camera);
-
 void Camera::Awake() { world().Get<Renderer>(); }
 
 void Camera::Describe(Fields& f) {

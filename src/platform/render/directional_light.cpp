@@ -5,8 +5,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(DirectionalLight);
-
 void DirectionalLight::Awake() { world().Get<Renderer>(); }
 
 void DirectionalLight::Describe(Fields& f) {

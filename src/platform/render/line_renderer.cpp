@@ -5,8 +5,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(LineRenderer);
-
 void LineRenderer::Awake() { world().Get<Renderer>(); }
 
 void LineRenderer::Describe(Fields& f) {

@@ -93,21 +93,6 @@ std::shared_ptr<Mesh> Make(std::string_view name) {
     return std::make_shared<Mesh>(shape.make(parameter));
 }
 
-std::string ShapeNames() {
-    std::string names;
-    for (const auto& [name, shape] : ShapeTable()) names += (names.empty() ? "" : ", ") + name;
-    return names;
-}
-
-[[maybe_unused]] const bool kResolverRegistered = [] {
-    AssetResolvers::Register<Mesh>([](std::string_view name, std::string& error) {
-        std::shared_ptr<Mesh> mesh = Meshes::Find(name);
-        if (!mesh) error = "no mesh shape '" + std::string(name) + "' (shapes: " + ShapeNames() + ")";
-        return mesh;
-    });
-    return true;
-}();
-
 }  // namespace
 
 Mesh::Mesh() : id_(NextMeshId()) {}
@@ -128,6 +113,12 @@ void Mesh::Set(MeshData data) {
         min_ = glm::min(min_, p);
         max_ = glm::max(max_, p);
     }
+}
+
+std::string Meshes::Names() {
+    std::string names;
+    for (const auto& [name, shape] : ShapeTable()) names += (names.empty() ? "" : ", ") + name;
+    return names;
 }
 
 std::shared_ptr<Mesh> Meshes::Find(std::string_view name) {

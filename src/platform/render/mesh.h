@@ -56,6 +56,8 @@ class Meshes {
 public:
     /// The mesh called `name`, made on first use; null when no shape has that name.
     static std::shared_ptr<Mesh> Find(std::string_view name);
+    /// Every shape's name, comma-separated, for error lines.
+    static std::string Names();
 };
 
 }  // namespace engine

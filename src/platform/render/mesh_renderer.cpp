@@ -5,8 +5,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(MeshRenderer);
-
 void MeshRenderer::Awake() { world().Get<Renderer>(); }
 
 void MeshRenderer::Describe(Fields& f) {

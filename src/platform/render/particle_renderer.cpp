@@ -5,8 +5,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(ParticleRenderer);
-
 void ParticleRenderer::Awake() { world().Get<Renderer>(); }
 
 void ParticleRenderer::Describe(Fields& f) {

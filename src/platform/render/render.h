@@ -16,3 +16,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/render/world_text.h"
+
+namespace engine {
+/// Makes cameras, lights, mesh, line, particle and world-text renderers loadable from content files.
+void RegisterRenderComponents();
+}  // namespace engine

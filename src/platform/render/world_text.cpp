@@ -5,8 +5,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(WorldText);
-
 void WorldText::Awake() { world().Get<Renderer>(); }
 
 void WorldText::Describe(Fields& f) {

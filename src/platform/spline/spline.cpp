@@ -19,8 +19,6 @@ float Span(Vector3 a, Vector3 b) { return std::max(std::sqrt(glm::length(b - a))
 
 }  // namespace
 
-GW_REGISTER_COMPONENT(Spline);
-
 void SplinePoint::Describe(Fields& f) { f.Add("position", position).Add("normal", normal).Add("size", size); }
 
 void Spline::SetPoints(const std::vector<SplinePoint>& points) {

@@ -94,3 +94,8 @@ private:
 #include "platform/spline/spline_mesh.h"
 #include "platform/spline/spline_tube.h"
 #include "platform/spline/tube_mesh.h"
+
+namespace engine {
+/// Makes splines and what follows and draws them loadable from content files.
+void RegisterSplineComponents();
+}  // namespace engine

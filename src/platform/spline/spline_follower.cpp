@@ -7,8 +7,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(SplineFollower);
-
 void SplineFollower::SetSpline(Spline* spline) {
     spline_ = spline;
     Place();

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(SplineMesh);
-
 void SplineMesh::Channel::Describe(Fields& f) {
     f.Add("mesh", mesh).Add("count", count_).Add("offset", offset).Add("twist", twist).Add("scale", scale);
 }

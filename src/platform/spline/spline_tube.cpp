@@ -4,8 +4,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(SplineTube);
-
 const TubeMesh& SplineTube::Mesh() {
     const Spline* s = spline.Get();
     if (!s) {

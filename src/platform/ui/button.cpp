@@ -2,8 +2,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(Button);
-
 void Button::Describe(Fields& f) {
     Selectable::Describe(f);
     f.Add("onClick", onClick);

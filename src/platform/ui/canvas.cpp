@@ -8,8 +8,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(Canvas);
-
 void Canvas::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("referenceResolution", referenceResolution)

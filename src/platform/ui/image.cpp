@@ -7,8 +7,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(Image);
-
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
     f.Add("sprite", sprite).Add("cornerRadius", cornerRadius).Add("fillMethod", fillMethod);

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(RectTransform);
-
 void RectTransform::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("anchorMin", anchorMin).Add("anchorMax", anchorMax).Add("pivot", pivot);

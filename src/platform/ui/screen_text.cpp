@@ -7,8 +7,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(ScreenText);
-
 void ScreenText::Describe(Fields& f) {
     Graphic::Describe(f);
     f.Add("text", text).Add("fontSize", fontSize).Add("align", align);

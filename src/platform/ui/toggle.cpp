@@ -4,8 +4,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(Toggle);
-
 void Toggle::Describe(Fields& f) {
     Selectable::Describe(f);
     f.Add("isOn", isOn_).Add("onGraphic", onGraphic).Add("offGraphic", offGraphic);

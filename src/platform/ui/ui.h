@@ -17,3 +17,8 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_window.h"
 #include "platform/ui/window_closer.h"
+
+namespace engine {
+/// Makes canvases, rect transforms, windows and widgets loadable from content files.
+void RegisterUiComponents();
+}  // namespace engine

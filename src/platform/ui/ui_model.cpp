@@ -12,8 +12,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(UiModel);
-
 void UiModel::Describe(Fields& f) {
     Graphic::Describe(f);
     f.Add("yaw", yaw).Add("pitch", pitch).Add("fill", fill);

@@ -18,8 +18,6 @@ std::uint64_t& OpenCounter() {
 
 }  // namespace
 
-GW_REGISTER_COMPONENT(UiWindow);
-
 void UiWindow::Describe(Fields& f) {
     Component::Describe(f);
     f.Add("openTransition", openTransition).Add("closeTransition", closeTransition);

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-GW_REGISTER_COMPONENT(WindowCloser);
-
 WindowCloser::WindowCloser() {
     RegisterMethod("CloseTop", [this] { CloseTop(); });
     RegisterMethod("CloseAll", [this] { CloseAll(); });

@@ -1,0 +1,11 @@
+#include "platform/input/input.h"
+
+#include "platform/data/data.h"
+
+namespace engine {
+
+void RegisterInputComponents() {
+    ComponentTypes::Register<FingerDragUpdater>();
+}
+
+}  // namespace engine
