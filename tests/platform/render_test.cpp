@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/data/template.h"
 #include "platform/render/font.h"
 #include "platform/render/frame_builder.h"
+#include "platform/render/primitives.h"
 #include "platform/render/render.h"
 #include "platform/render/render_backend.h"
 
@@ -222,6 +224,34 @@ TEST(RenderMeshes, UnknownNamesAndParametersOutOfRangeFindNothing) {
     EXPECT_EQ(Meshes::Find("rounded_box:0.25"), Meshes::Find("rounded_box:0.25")) << "shared by name";
 }
 
+// A shape's meshes at other corner or tube radii are what their morph makes of the shape at its
+// default radius, triangle for triangle, so that drawing the base morphed draws each of them.
+TEST(RenderMeshes, MeshesOfAShapeFamilyAreTheirBaseMorphed) {
+    for (const char* name : {"rounded_box:0.001", "rounded_box:0.05", "rounded_box:0.3", "rounded_box:0.5",
+                             "torus:0.01", "torus:0.1", "torus:0.25"}) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<Mesh> mesh = Meshes::Find(name);
+        ASSERT_TRUE(mesh && mesh->Morph());
+        const std::string shape(std::string_view(name).substr(0, std::string_view(name).find(':')));
+        const MeshMorph& morph = *mesh->Morph();
+        ASSERT_EQ(morph.base, Meshes::Find(shape));
+        const MeshData& base = morph.base->Data();
+        const MeshData& own = mesh->Data();
+        ASSERT_EQ(own.positions.size(), base.positions.size());
+        EXPECT_EQ(own.indices, base.indices) << "the same triangles, turned the same way";
+        for (std::size_t i = 0; i < own.positions.size(); ++i) {
+            const Vector3 drawn = base.positions[i] * morph.scale + base.normals[i] * morph.push;
+            ASSERT_NEAR(glm::distance(drawn, own.positions[i]), 0, 1e-5f) << "vertex " << i;
+            ASSERT_NEAR(glm::distance(base.normals[i], own.normals[i]), 0, 1e-4f) << "vertex " << i;
+        }
+    }
+    for (const char* drawnAsItIs : {"rounded_box", "torus", "rounded_box:0.12", "box", "sphere"})
+        EXPECT_FALSE(Meshes::Find(drawnAsItIs)->Morph()) << drawnAsItIs;
+    Mesh reshaped(Meshes::Find("torus:0.1")->Data(), *Meshes::Find("torus:0.1")->Morph());
+    reshaped.Set(shapes::Box());
+    EXPECT_FALSE(reshaped.Morph()) << "new triangles leave the family";
+}
+
 TEST(RenderMeshes, ContentNamingAnUnknownShapeFailsWithTheShapeList) {
     const LoadResult r = Templates::Parse(
         R"({"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": "cube"}}]})", "bad.json");
@@ -229,6 +259,29 @@ TEST(RenderMeshes, ContentNamingAnUnknownShapeFailsWithTheShapeList) {
     ASSERT_FALSE(r.errors.empty());
     EXPECT_NE(r.errors.front().find("no mesh shape 'cube'"), std::string::npos) << r.errors.front();
     EXPECT_NE(r.errors.front().find("rounded_box"), std::string::npos);
+}
+
+// A mesh remade in place ends up as one Set with the same data: a smaller shape after a bigger
+// one leaves nothing of the bigger behind, missing normals are computed, the bounds follow.
+TEST(RenderMeshes, UpdateInPlaceGivesWhatSetGives) {
+    MeshData small = shapes::Box();
+    small.normals.clear();
+    Mesh set(shapes::Sphere());
+    set.Set(small);
+    Mesh updated(shapes::Sphere());
+    const std::uint64_t before = updated.Version();
+    updated.Update([&](MeshData& data) {
+        data.positions = small.positions;
+        data.normals.clear();
+        data.uvs = small.uvs;
+        data.indices = small.indices;
+    });
+    EXPECT_GT(updated.Version(), before);
+    EXPECT_EQ(updated.Data().positions, set.Data().positions);
+    EXPECT_EQ(updated.Data().normals, set.Data().normals);
+    EXPECT_EQ(updated.Data().indices, set.Data().indices);
+    EXPECT_EQ(updated.BoundsMax(), set.BoundsMax());
+    EXPECT_EQ(updated.Data().normals.size(), small.positions.size());
 }
 
 TEST(RenderMeshes, SetTurnsTrianglesToTheirNormalsAndComputesMissingNormals) {
@@ -403,6 +456,35 @@ TEST(RenderBatching, GlassDrawsBackToFrontInRunsOfOneMesh) {
     ASSERT_EQ(frame.glass[2].instances.size(), 2u);
     EXPECT_GT(frame.glass[2].instances[0].model[3].z, frame.glass[2].instances[1].model[3].z);
     EXPECT_TRUE(frame.shadowCasters.empty()) << "glass casts no shadow";
+}
+
+// Renderers of one shape at different radii share a batch in each pass; each instance carries
+// its own morph of the base.
+TEST(RenderBatching, AShapeFamilySharesOneBatchInEveryPass) {
+    World world;
+    AddCamera(world, {0, 5, -10}, {20, 0, 0});
+    world.CreateObject("Sun").AddComponent<DirectionalLight>();
+    const char* meshes[] = {"rounded_box:0.1", "rounded_box", "rounded_box:0.4", "torus:0.05", "torus", "box"};
+    for (int i = 0; i < 6; ++i) AddProp(world, meshes[i], {i - 3.0f, 0, 0});
+    FrameData frame;
+    FrameBuilder build(frame, Font::Default(), 0);
+    build.SetView(world.FindFirst<Camera>());
+    build.SetLight(world.FindFirst<DirectionalLight>());
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) build.Add(*r);
+    build.Finish();
+    for (const auto* list : {&frame.opaque, &frame.shadowCasters}) {
+        ASSERT_EQ(list->size(), 3u);
+        EXPECT_EQ((*list)[0].mesh, Meshes::Find("rounded_box"));
+        EXPECT_EQ((*list)[1].mesh, Meshes::Find("torus"));
+        EXPECT_EQ((*list)[2].mesh, Meshes::Find("box"));
+        const std::vector<MeshInstance>& boxes = (*list)[0].instances;
+        ASSERT_EQ(boxes.size(), 3u);
+        const MeshMorph& thin = *Meshes::Find("rounded_box:0.1")->Morph();
+        EXPECT_EQ(boxes[0].morph, Vector4(thin.scale, thin.push, 0, 0));
+        EXPECT_EQ(boxes[1].morph, Vector4(1, 0, 0, 0));
+        EXPECT_GT(boxes[2].morph.y, boxes[0].morph.y) << "rounder corners push further out";
+        EXPECT_EQ((*list)[2].instances[0].morph, Vector4(1, 0, 0, 0));
+    }
 }
 
 // What one frame holds, for comparing two builders' frames.
@@ -731,6 +813,37 @@ TEST_F(RenderGl, DebugLinesDrawOverWhatStandsInFrontOfThem) {
     };
     EXPECT_GT(redness("render_debug_line.png"), 0.3f) << "across the box's face";
     EXPECT_LT(redness("render_debug_line_next.png"), 0.1f) << "gone the next frame";
+}
+
+// A member of a shape family is drawn at its own radius: a rounded box with corners of radius
+// 0.5 is a ball, so the corners of its square on the screen show the sky, while the square of
+// the shape's base (radius 0.12) is filled nearly to its corners; in the shadow pass too.
+TEST_F(RenderGl, ShapeFamilyMembersDrawAtTheirOwnRadius) {
+    World& world = *world_;
+    Renderer& renderer = world.Get<Renderer>();
+    ASSERT_TRUE(renderer.StartGl());
+    renderer.SetScreenSize(window_->Width(), window_->Height());
+    AddCamera(world, {0, 0, -20}, {0, 0, 0}).GetComponent<Camera>()->fieldOfView = 20;
+    world.CreateObject("Sun").AddComponent<DirectionalLight>();
+    const Color red = Color::Hex(0xff2020);
+    AddProp(world, "rounded_box:0.5", {-0.8f, 0, 0}, red).transform().SetLocalScale(Vector3(1.4f));
+    AddProp(world, "rounded_box", {0.8f, 0, 0}, red).transform().SetLocalScale(Vector3(1.4f));
+    world.Step(0.016f);
+    const std::string path = testing::TempDir() + "render_family.png";
+    ASSERT_TRUE(renderer.SaveScreenshot(path));
+    const Image image = LoadPng(path);
+    const Camera& camera = *world.FindFirst<Camera>();
+    const auto at = [&](Vector3 p) {
+        const Vector3 s = camera.WorldToScreenPoint(p);
+        EXPECT_TRUE(s.x >= 0 && s.y >= 0 && s.x < image.width && s.y < image.height) << "off the screen";
+        return image.At(std::clamp(static_cast<int>(s.x), 0, image.width - 1),
+                        std::clamp(static_cast<int>(s.y), 0, image.height - 1));
+    };
+    const auto isRed = [](Color c) { return c.r > c.g + 0.25f && c.r > c.b + 0.25f; };
+    const Vector3 corner{0.6f, 0.6f, -0.7f};  // near a corner of the 1.4 wide square, in front of it
+    EXPECT_FALSE(isRed(at(Vector3(-0.8f, 0, 0) + corner))) << "the ball leaves its square's corner empty";
+    EXPECT_TRUE(isRed(at(Vector3(0.8f, 0, 0) + corner))) << "the base rounded box fills its corner";
+    EXPECT_TRUE(isRed(at({-0.8f, 0, -0.7f}))) << "the ball's middle";
 }
 
 // Every shader also compiles as GLSL ES 3.00: the test scene drawn on an OpenGL ES 3 context.

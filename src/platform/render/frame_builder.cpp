@@ -21,6 +21,12 @@ constexpr float kWaveHeight = 0.12f;  // share of the text size
 constexpr float kWaveSpeed = 7;       // radians per second
 constexpr float kWaveStep = 0.55f;    // radians between neighbouring letters
 
+// An instance's morph of the mesh its batch draws (MeshMorph).
+Vector4 MorphOf(const Mesh& mesh) {
+    const MeshMorph* morph = mesh.Morph();
+    return morph ? Vector4(morph->scale, morph->push, 0, 0) : Vector4(1, 0, 0, 0);
+}
+
 float MaxScale(const Matrix4& m) {
     return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
@@ -195,9 +201,10 @@ std::vector<MeshBatch>& FrameBuilder::Batches(BatchList list) {
 
 template <class M>
 void FrameBuilder::Append(BatchList list, BatchIndex& index, const std::shared_ptr<M>& mesh, const MeshInstance& instance) {
+    const MeshMorph* morph = mesh->Morph();
     std::vector<MeshBatch>& batches = Batches(list);
-    const std::size_t at = index.FindOrAdd(mesh.get(), batches.size());
-    if (at == batches.size()) AddBatch(list, mesh);
+    const std::size_t at = index.FindOrAdd(morph ? morph->base.get() : mesh.get(), batches.size());
+    if (at == batches.size()) AddBatch(list, morph ? morph->base : mesh);
     batches[at].instances.push_back(instance);
 }
 
@@ -213,11 +220,12 @@ void FrameBuilder::AddBatch(BatchList list, std::shared_ptr<const Mesh> mesh) {
 
 void FrameBuilder::Add(const MeshRenderer& r) {
     if (!frame_.view.hasCamera || !r.mesh || r.mesh->TriangleCount() == 0) return;
+    const Vector4 morph = MorphOf(*r.mesh);
     if (r.placements.empty()) {
-        AddInstance(r, {r.transform().LocalToWorld(), r.color, r.emission});
+        AddInstance(r, {r.transform().LocalToWorld(), r.color, r.emission, morph});
         return;
     }
-    for (const Matrix4& placement : r.placements) AddInstance(r, {placement, r.color, r.emission});
+    for (const Matrix4& placement : r.placements) AddInstance(r, {placement, r.color, r.emission, morph});
 }
 
 void FrameBuilder::AddInstance(const MeshRenderer& r, const MeshInstance& instance) {
@@ -324,7 +332,7 @@ void FrameBuilder::Add(const UiText& t) {
 void FrameBuilder::Add(const UiMesh& m) {
     if (!m.mesh || m.mesh->TriangleCount() == 0) return;
     const Matrix4 yUp = glm::translate(Matrix4(1), Vector3(0, frame_.screen.y, 0)) * glm::scale(Matrix4(1), Vector3(1, -1, 1));
-    Append(BatchList::Screen, screenIndex_, m.mesh, {yUp * m.model, m.color, m.emission});
+    Append(BatchList::Screen, screenIndex_, m.mesh, {yUp * m.model, m.color, m.emission, MorphOf(*m.mesh)});
     frame_.screen2dUnderMeshes = frame_.screen2d.size();
 }
 
@@ -332,7 +340,10 @@ void FrameBuilder::Finish() {
     std::sort(glass_.begin(), glass_.end(), FartherFirst{});
     for (const GlassItem& item : glass_) {
         const std::shared_ptr<Mesh>& mesh = item.renderer->mesh.ptr;
-        if (frame_.glass.empty() || frame_.glass.back().mesh != mesh) AddBatch(BatchList::Glass, mesh);
+        const MeshMorph* morph = mesh->Morph();
+        const Mesh* drawn = morph ? morph->base.get() : mesh.get();
+        if (frame_.glass.empty() || frame_.glass.back().mesh.get() != drawn)
+            AddBatch(BatchList::Glass, morph ? morph->base : mesh);
         frame_.glass.back().instances.push_back(item.instance);
     }
     particleOrder_.clear();

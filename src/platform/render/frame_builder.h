@@ -105,8 +105,9 @@ private:
     bool InView(const Sphere& s) const;
     bool InShadowVolume(const Sphere& s) const;
     std::vector<MeshBatch>& Batches(BatchList list);
-    /// Takes the mesh as its owner holds it, so that only a new batch converts it to a shared
-    /// pointer to const (an instance costs no reference count).
+    /// Into the batch of the mesh drawn for `mesh` (its family's base for a member). Takes the
+    /// mesh as its owner holds it, so that only a new batch converts it to a shared pointer to
+    /// const (an instance costs no reference count).
     template <class M>
     void Append(BatchList list, BatchIndex& index, const std::shared_ptr<M>& mesh, const MeshInstance& instance);
     /// A new batch of `mesh` at the end of `list`, whose instance list reuses the room of an

@@ -16,10 +16,11 @@ struct MeshInstance {
     Matrix4 model;
     Color color;     // sRGB; alpha for glass
     Color emission;  // sRGB
+    Vector4 morph{1, 0, 0, 0};  // x: scale of the batch mesh's positions, y: push along its normals (MeshMorph)
 };
 
 struct MeshBatch {
-    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Mesh> mesh;  // a family's base for its members (MeshMorph)
     std::vector<MeshInstance> instances;
 };
 
@@ -73,16 +74,16 @@ struct FrameData {
     Vector2 screen{540, 960};
     ViewSetup view;
     LightSetup light;
-    std::vector<MeshBatch> shadowCasters;  // one batch per mesh; empty without shadows
-    std::vector<MeshBatch> opaque;         // one batch per mesh
-    std::vector<MeshBatch> glass;          // runs of one mesh, back to front
+    std::vector<MeshBatch> shadowCasters;  // one batch per drawn mesh; empty without shadows
+    std::vector<MeshBatch> opaque;         // one batch per drawn mesh
+    std::vector<MeshBatch> glass;          // runs of one drawn mesh, back to front
     std::vector<LineVertex> lines;         // triangle list
     std::vector<LineVertex> debugLines;    // pairs of ends, drawn over the scene without depth
     std::vector<SpriteInstance> worldText;
     std::vector<SpriteInstance> particles;          // back to front
     std::vector<SpriteInstance> additiveParticles;
     std::vector<ScreenInstance> screen2d;           // in submission order
-    std::vector<MeshBatch> screenMeshes;            // one batch per mesh; model matrices in screen pixels, y up
+    std::vector<MeshBatch> screenMeshes;            // one batch per drawn mesh; model matrices in screen pixels, y up
     std::size_t screen2dUnderMeshes = 0;            // how many of screen2d lie under screenMeshes
     std::function<void()> overlay;                  // a debug tool drawing over the screen UI; may be empty
 

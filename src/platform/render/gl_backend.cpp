@@ -295,7 +295,7 @@ void GlBackend::DrawBatch(const MeshBatch& batch) {
     const GpuMesh& gpu = Prepare(batch.mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    InstanceAttributes(3, {4, 4, 4, 4, 4, 4}, sizeof(MeshInstance), instanceCursor_ * sizeof(MeshInstance));
+    InstanceAttributes(3, {4, 4, 4, 4, 4, 4, 4}, sizeof(MeshInstance), instanceCursor_ * sizeof(MeshInstance));
     glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instances.size()));
     instanceCursor_ += batch.instances.size();
     ++calls_;

@@ -107,13 +107,14 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
+layout(location = 9) in vec4 aMorph;  // a family member drawn from its base mesh
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition * aMorph.x + aNormal * aMorph.y, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vColor = aColor;
@@ -184,9 +185,11 @@ void main() {
 const Source kShadow{"shadow",
                      R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 layout(location = 3) in mat4 aModel;
+layout(location = 9) in vec4 aMorph;
 uniform mat4 uShadowViewProjection;
-void main() { gl_Position = uShadowViewProjection * aModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uShadowViewProjection * aModel * vec4(aPosition * aMorph.x + aNormal * aMorph.y, 1.0); }
 )",
                      R"(
 layout(location = 0) out vec4 fragColor;

@@ -56,17 +56,20 @@ struct Shape {
     std::function<MeshData(float)> make;
     float defaultParameter;
     float minParameter, maxParameter;
+    // Rounds its vertices by the parameter p: each is a point of the sharp shape scaled by
+    // 1 - 2p, pushed p along its normal (which p does not change).
+    bool rounds = false;
 };
 
 const std::map<std::string, Shape, std::less<>>& ShapeTable() {
     static const std::map<std::string, Shape, std::less<>> table = {
         {"box", {[](float) { return shapes::Box(); }, 0, 0, 0}},
-        {"rounded_box", {[](float r) { return shapes::RoundedBox(r); }, 0.12f, 0.001f, 0.5f}},
+        {"rounded_box", {[](float r) { return shapes::RoundedBox(r); }, 0.12f, 0.001f, 0.5f, true}},
         {"cylinder", {[](float) { return shapes::Cylinder(); }, 0, 0, 0}},
         {"cone", {[](float) { return shapes::Cone(); }, 0, 0, 0}},
         {"sphere", {[](float) { return shapes::Sphere(); }, 0, 0, 0}},
         {"capsule", {[](float) { return shapes::Capsule(); }, 0, 0, 0}},
-        {"torus", {[](float t) { return shapes::Torus(t); }, 0.15f, 0.01f, 0.25f}},
+        {"torus", {[](float t) { return shapes::Torus(t); }, 0.15f, 0.01f, 0.25f, true}},
         {"leaf", {[](float) { return shapes::Leaf(); }, 0, 0, 0}},
         {"plane", {[](float) { return shapes::Plane(); }, 0, 0, 0}},
         {"quad", {[](float) { return shapes::Quad(); }, 0, 0, 0}},
@@ -90,7 +93,12 @@ std::shared_ptr<Mesh> Make(std::string_view name) {
         if (end != digits.c_str() + digits.size()) return nullptr;
         if (!(parameter >= shape.minParameter && parameter <= shape.maxParameter)) return nullptr;  // NaN too
     }
-    return std::make_shared<Mesh>(shape.make(parameter));
+    if (!shape.rounds || parameter == shape.defaultParameter) return std::make_shared<Mesh>(shape.make(parameter));
+    // Drawn from the shape at its default parameter p0: a point c(1 - 2p) + np of this mesh is
+    // the base's point c(1 - 2p0) + np0 times s = (1 - 2p) / (1 - 2p0), pushed by p - p0 s.
+    const float scale = (1 - 2 * parameter) / (1 - 2 * shape.defaultParameter);
+    return std::make_shared<Mesh>(shape.make(parameter),
+                                  MeshMorph{Meshes::Find(it->first), scale, parameter - shape.defaultParameter * scale});
 }
 
 }  // namespace
@@ -99,14 +107,21 @@ Mesh::Mesh() : id_(NextMeshId()) {}
 
 Mesh::Mesh(MeshData data) : Mesh() { Set(std::move(data)); }
 
+Mesh::Mesh(MeshData data, MeshMorph morph) : Mesh(std::move(data)) { morph_ = std::move(morph); }
+
 void Mesh::Set(MeshData data) {
-    if (!IndicesInRange(data)) {
-        assert(false && "mesh indices point past the vertices");
-        data.indices.clear();
-    }
-    if (data.normals.empty()) ComputeNormals(data);
-    OrientToNormals(data);
     data_ = std::move(data);
+    Settle();
+}
+
+void Mesh::Settle() {
+    if (!IndicesInRange(data_)) {
+        assert(false && "mesh indices point past the vertices");
+        data_.indices.clear();
+    }
+    if (data_.normals.empty()) ComputeNormals(data_);
+    OrientToNormals(data_);
+    morph_ = {};
     ++version_;
     min_ = max_ = data_.positions.empty() ? Vector3(0) : data_.positions.front();
     for (const Vector3& p : data_.positions) {

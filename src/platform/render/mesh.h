@@ -23,14 +23,36 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
+class Mesh;
+
+/// How a mesh of a family (one shape with different corner or tube radii) is drawn from the
+/// family's base mesh: each position is the base's position times `scale` plus the base's normal
+/// times `push`, with the base's normals and triangles. The family then shares one draw call.
+struct MeshMorph {
+    std::shared_ptr<const Mesh> base;
+    float scale = 1, push = 0;
+};
+
 class Mesh {
 public:
     Mesh();
     explicit Mesh(MeshData data);
+    /// A mesh of a family: `data` is what `morph` makes of its base.
+    Mesh(MeshData data, MeshMorph morph);
 
     const MeshData& Data() const { return data_; }
-    /// Replaces the triangles; the renderer uploads them before the next draw.
+    /// Replaces the triangles (and ends the mesh's place in a family); the renderer uploads them
+    /// before the next draw.
     void Set(MeshData data);
+    /// Replaces the triangles as Set does, in place: `fill(data)` writes the new ones into the
+    /// mesh's own lists, which keep their room, so a mesh remade every frame allocates nothing.
+    template <class F>
+    void Update(F&& fill) {
+        fill(data_);
+        Settle();
+    }
+    /// How the mesh is drawn from its family's base, or null when it is drawn as it is.
+    const MeshMorph* Morph() const { return morph_.base ? &morph_ : nullptr; }
     /// Unique per mesh for the process's life.
     std::uint64_t Id() const { return id_; }
     /// Grows with every Set.
@@ -40,7 +62,11 @@ public:
     int TriangleCount() const { return static_cast<int>(data_.indices.size() / 3); }
 
 private:
+    /// Checks, completes and measures new data_.
+    void Settle();
+
     MeshData data_;
+    MeshMorph morph_;
     std::uint64_t id_;
     std::uint64_t version_ = 0;
     Vector3 min_{0, 0, 0}, max_{0, 0, 0};
@@ -51,7 +77,8 @@ private:
 ///   box, rounded_box, cylinder, cone (apex up), sphere, capsule (1 wide, 2 tall), torus (in the
 ///   XZ plane, tube 0.15), plane (1x1 in XZ, facing up), quad (1x1 in XY, facing -Z), leaf (0.5
 ///   wide along X, 1 long along Z, two-sided).
-/// A parameter may follow a colon: "rounded_box:0.25" (corner radius), "torus:0.3" (tube radius).
+/// A parameter may follow a colon: "rounded_box:0.25" (corner radius), "torus:0.3" (tube radius);
+/// the meshes of one shape with different parameters form a family drawn from the unparameterised one.
 class Meshes {
 public:
     /// The mesh called `name`, made on first use; null when no shape has that name.

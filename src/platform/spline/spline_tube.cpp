@@ -36,7 +36,12 @@ void SplineTube::LateUpdate() {
     const TubeMesh& tube = Mesh();
     shownFrom_ = spline;
     shownVersion_ = s->Version();
-    shown_->Set({tube.positions, tube.normals, tube.uvs, tube.indices});
+    shown_->Update([&](MeshData& data) {
+        data.positions = tube.positions;
+        data.normals = tube.normals;
+        data.uvs = tube.uvs;
+        data.indices = tube.indices;
+    });
 }
 
 void SplineTube::Describe(Fields& f) {
