@@ -151,9 +151,10 @@ void BM_OverlapBox_Ours(benchmark::State& state) {
     PhysicsWorld& physics = room.physics();
     const auto& probes = AllProbes();
     std::size_t k = 0, hits = 0;
+    std::vector<Collider*> found;
     for (auto _ : state) {
         const Probe& p = probes[k++ % probes.size()];
-        const std::vector<Collider*> found = physics.OverlapBox(p.center, kBoxHalfExtents, p.rotation, {1u << kPropsLayer});
+        physics.OverlapBox(p.center, kBoxHalfExtents, p.rotation, found, {1u << kPropsLayer});
         hits += found.size();
         benchmark::DoNotOptimize(found.data());
     }

@@ -93,8 +93,10 @@ class Head : public Component {
         const Vector3 heading{float(-std::sin(phi)), 0, float(std::cos(phi))};
         transform().SetPositionAndRotation({float(60 * std::cos(phi)), 2, float(60 * std::sin(phi))}, LookRotation(heading));
         const Vector3 h = transform().Position();
-        const std::size_t box = physics_->OverlapBox(h, {3, 2, 4}, transform().Rotation(), Only(kPropsLayer)).size();
-        const std::size_t sphere = physics_->OverlapSphere(h, 30, Only(kNpc)).size();
+        physics_->OverlapBox(h, {3, 2, 4}, transform().Rotation(), found_, Only(kPropsLayer));
+        const std::size_t box = found_.size();
+        physics_->OverlapSphere(h, 30, found_, Only(kNpc));
+        const std::size_t sphere = found_.size();
         if (tally.counting) {
             tally.box += static_cast<long long>(box);
             tally.sphere += static_cast<long long>(sphere);
@@ -104,6 +106,7 @@ class Head : public Component {
 
 private:
     PhysicsWorld* physics_ = nullptr;
+    std::vector<Collider*> found_;
 };
 
 const char* kFloor = R"({"name": "Floor", "layer": 0, "transform": {"position": [0, -0.5, 0]},

@@ -204,9 +204,9 @@ void TreeController::ShowSuctionBox(DebugDraw& debug) const {
 }
 
 void TreeController::Vacuum() {
-    const std::vector<Collider*> found = world().Get<PhysicsWorld>().OverlapBox(
-        SuctionBoxCentre(), _vacuumZoneSize, endModel->transform.Rotation(), _vacuumLayer);
-    for (Collider* collider : found) {
+    world().Get<PhysicsWorld>().OverlapBox(SuctionBoxCentre(), _vacuumZoneSize, endModel->transform.Rotation(),
+                                           _vacuumHits, _vacuumLayer);
+    for (Collider* collider : _vacuumHits) {
         // A prop whose template names no collider keeps its own one on after the swallow.
         Prop* prop = collider->gameObject().GetComponent<Prop>();
         if (prop && prop->activ) {
@@ -248,8 +248,8 @@ void TreeController::PlayWhoshSound() {
 
 void TreeController::Panic() {
     const Vector3 head = endModel->transform.Position();
-    const std::vector<Collider*> near = world().Get<PhysicsWorld>().OverlapSphere(head, kPanicRadius, _vacuumLayer);
-    for (Collider* collider : near) {
+    world().Get<PhysicsWorld>().OverlapSphere(head, kPanicRadius, _panicHits, _vacuumLayer);
+    for (Collider* collider : _panicHits) {
         if (NPCMover* npc = collider->gameObject().GetComponent<NPCMover>()) npc->StartPanic(head);
     }
 }

@@ -21,6 +21,7 @@ class TreeDrawer;
 
 namespace engine {
 class Animator;
+class Collider;
 class DebugDraw;
 class FingerDragUpdater;
 class ParticleSystem;
@@ -134,4 +135,6 @@ private:
     engine::Sequence Unvacuum(float time, std::function<void()> vacuumComplete);
 
     bool _ready = false;  // every part the movement step needs was there before the first frame
+    // What the suction box and the panic sphere met this frame; kept, so that looking allocates nothing.
+    std::vector<engine::Collider*> _vacuumHits, _panicHits;
 };

@@ -38,6 +38,17 @@ class Physics : public ::testing::Test {
     void Simulate(float seconds) {
         world.Run(static_cast<int>(std::lround(seconds / kStep)), kStep);
     }
+    std::vector<Collider*> BoxOverlaps(Vector3 center, Vector3 halfExtents, Quaternion rotation,
+                                       LayerMask mask = kAllLayers) {
+        std::vector<Collider*> found{nullptr};  // what a list held before goes
+        physics.OverlapBox(center, halfExtents, rotation, found, mask);
+        return found;
+    }
+    std::vector<Collider*> SphereOverlaps(Vector3 center, float radius, LayerMask mask = kAllLayers) {
+        std::vector<Collider*> found{nullptr};
+        physics.OverlapSphere(center, radius, found, mask);
+        return found;
+    }
     static std::vector<std::string> NamesOf(const std::vector<Collider*>& found) {
         std::vector<std::string> names;
         for (const Collider* c : found) names.push_back(c->gameObject().name);
@@ -109,21 +120,21 @@ TEST_F(Physics, OverlapBoxTurnedFortyFiveDegreesCoversWhatOnlyTheTurnedBoxCovers
     Box("OnXAxis", {1.8f, 0, 0}, {0.2f, 0.2f, 0.2f});
     const Vector3 halfExtents{2, 1, 0.25f};  // long along local X
     // A turn of -45 degrees about Y takes local +X to the world's (1, 0, 1) diagonal.
-    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, halfExtents, Euler(0, -45, 0))),
+    EXPECT_EQ(NamesOf(BoxOverlaps({0, 0, 0}, halfExtents, Euler(0, -45, 0))),
               (Names{"OnDiagonal"}));
-    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, halfExtents, kIdentity)), (Names{"OnXAxis"}));
+    EXPECT_EQ(NamesOf(BoxOverlaps({0, 0, 0}, halfExtents, kIdentity)), (Names{"OnXAxis"}));
 }
 
 TEST_F(Physics, OverlapsSeeOnlyTheLayersOfTheMask) {
     Box("Prop", {0, 0, 0}, {1, 1, 1}, 1);
     Box("Person", {0.5f, 0, 0}, {1, 1, 1}, 2);
     Box("Ground", {0, -1, 0}, {10, 1, 10}, 0);
-    EXPECT_EQ(NamesOf(physics.OverlapSphere({0, 0, 0}, 3, Only(1))), (Names{"Prop"}));
-    EXPECT_EQ(NamesOf(physics.OverlapSphere({0, 0, 0}, 3, {Only(1).bits | Only(2).bits})),
+    EXPECT_EQ(NamesOf(SphereOverlaps({0, 0, 0}, 3, Only(1))), (Names{"Prop"}));
+    EXPECT_EQ(NamesOf(SphereOverlaps({0, 0, 0}, 3, {Only(1).bits | Only(2).bits})),
               (Names{"Prop", "Person"}));
-    EXPECT_EQ(NamesOf(physics.OverlapBox({0, 0, 0}, {2, 0.2f, 2}, kIdentity, Only(2))),
+    EXPECT_EQ(NamesOf(BoxOverlaps({0, 0, 0}, {2, 0.2f, 2}, kIdentity, Only(2))),
               (Names{"Person"}));
-    EXPECT_TRUE(physics.OverlapSphere({0, 0, 0}, 3, Only(7)).empty());
+    EXPECT_TRUE(SphereOverlaps({0, 0, 0}, 3, Only(7)).empty());
 }
 
 TEST_F(Physics, RaycastWithMaskPassesThroughOtherLayers) {
@@ -190,7 +201,7 @@ TEST_F(Physics, DisabledColliderIsInvisibleToQueries) {
     auto& collider = *prop.GetComponent<Collider>();
     collider.SetEnabled(false);
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
-    EXPECT_TRUE(physics.OverlapSphere({0, 0, 5}, 1).empty());
+    EXPECT_TRUE(SphereOverlaps({0, 0, 5}, 1).empty());
     collider.SetEnabled(true);
     EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
     prop.SetActive(false);
@@ -203,11 +214,11 @@ TEST_F(Physics, TriggersAreSeenOnlyWhenTheSettingSaysSo) {
     zone.GetComponent<Collider>()->SetTrigger(true);
     EXPECT_TRUE(physics.queriesHitTriggers) << "the default";
     EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
-    EXPECT_EQ(physics.OverlapSphere({0, 0, 5}, 1).size(), 1u);
+    EXPECT_EQ(SphereOverlaps({0, 0, 5}, 1).size(), 1u);
     physics.queriesHitTriggers = false;
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10));
-    EXPECT_TRUE(physics.OverlapSphere({0, 0, 5}, 1).empty());
-    EXPECT_TRUE(physics.OverlapBox({0, 0, 5}, {1, 1, 1}, kIdentity).empty());
+    EXPECT_TRUE(SphereOverlaps({0, 0, 5}, 1).empty());
+    EXPECT_TRUE(BoxOverlaps({0, 0, 5}, {1, 1, 1}, kIdentity).empty());
 }
 
 TEST_F(Physics, TriggerDoesNotStopAFallingBody) {
@@ -254,8 +265,8 @@ TEST_F(Physics, QueryResultsComeInColliderCreationOrder) {
         props[i]->GetComponent<Collider>()->SetEnabled(false);
         props[i]->GetComponent<Collider>()->SetEnabled(true);
     }
-    EXPECT_EQ(NamesOf(physics.OverlapSphere({2.5f, 0, 0}, 10)), all);
-    EXPECT_EQ(NamesOf(physics.OverlapBox({2.5f, 0, 0}, {4, 1, 1}, kIdentity)), all);
+    EXPECT_EQ(NamesOf(SphereOverlaps({2.5f, 0, 0}, 10)), all);
+    EXPECT_EQ(NamesOf(BoxOverlaps({2.5f, 0, 0}, {4, 1, 1}, kIdentity)), all);
 }
 
 TEST_F(Physics, ChurnOfCollidersLeavesEveryBodyWhereItsObjectIs) {
@@ -287,7 +298,7 @@ TEST_F(Physics, ChurnOfCollidersLeavesEveryBodyWhereItsObjectIs) {
     for (const Ref<SceneObject>& ref : objects) {
         if (!ref || !ref->GetComponent<Collider>()->Enabled()) continue;
         ++enabled;
-        EXPECT_EQ(NamesOf(physics.OverlapSphere(ref->transform.Position(), 0.1f)), (Names{ref->name}));
+        EXPECT_EQ(NamesOf(SphereOverlaps(ref->transform.Position(), 0.1f)), (Names{ref->name}));
     }
     EXPECT_EQ(physics.BodyCount(), enabled);
 }
@@ -308,8 +319,8 @@ TEST_F(Physics, RuntimeChangesOfLayerScaleAndSizeReachTheBody) {
     b.transform.SetLocalScale({1, 1, 4});  // B's near face moves from z = 9.5 to 8
     a.GetComponent<BoxCollider>()->SetSize({1, 1, 3});  // A's to 8.5, and not B's
     world.Step(kStep);
-    EXPECT_EQ(NamesOf(physics.OverlapSphere({1.5f, 0, 10}, 3, Only(5))), (Names{"A"}));
-    EXPECT_EQ(NamesOf(physics.OverlapSphere({1.5f, 0, 10}, 3, Only(1))), (Names{"B"}));
+    EXPECT_EQ(NamesOf(SphereOverlaps({1.5f, 0, 10}, 3, Only(5))), (Names{"A"}));
+    EXPECT_EQ(NamesOf(SphereOverlaps({1.5f, 0, 10}, 3, Only(1))), (Names{"B"}));
     const auto hitA = physics.Raycast({0, 0, 0}, {0, 0, 1}, 20);
     const auto hitB = physics.Raycast({3, 0, 0}, {0, 0, 1}, 20);
     ASSERT_TRUE(hitA && hitB);
@@ -439,7 +450,7 @@ TEST_F(Physics, ComponentsLoadFromTemplates) {
     EXPECT_FLOAT_EQ(p.GetComponent<Rigidbody>()->Mass(), 70);
     Simulate(2);
     EXPECT_NEAR(p.transform.Position().y, 0.9f, 0.03f);
-    EXPECT_EQ(NamesOf(physics.OverlapSphere(p.transform.Position(), 0.1f, Only(2))),
+    EXPECT_EQ(NamesOf(SphereOverlaps(p.transform.Position(), 0.1f, Only(2))),
               (Names{"Person"}));
 }
 

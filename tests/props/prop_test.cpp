@@ -41,8 +41,8 @@ TEST_P(PropScoreTextTest, DestroyTakesThePropOverOnceAndShowsItsScore) {
     EXPECT_EQ(OneShotsOf("pop"), 1);
 
     Step();
-    const std::vector<Collider*> found = world.Get<PhysicsWorld>().OverlapBox(
-        prop.transform().Position(), {5, 5, 5}, Quaternion(1, 0, 0, 0));
+    std::vector<Collider*> found;
+    world.Get<PhysicsWorld>().OverlapBox(prop.transform().Position(), {5, 5, 5}, Quaternion(1, 0, 0, 0), found);
     EXPECT_TRUE(found.empty()) << "the suction box cannot find a swallowed prop again";
 }
 

@@ -51,7 +51,6 @@ struct Body {
     ColliderShape local;
     WorldPose pose;  // the object's world pose when the body last matched it
     int watch = -1;  // its entry in the watch list
-    std::uint64_t serial = 0;
     Motion motion = Motion::Static;
     bool turns = false;  // Bullet may change the rotation
     ShapeKey shapeKey;
@@ -174,22 +173,26 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     bool triggers;
 };
 
-// Collects the bodies that the query object penetrates; a touch at distance 0 is no overlap.
+// Collects the colliders of the bodies that the query object penetrates; a touch at distance 0
+// is no overlap.
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    Overlaps(const btCollisionObject& query, int mask, bool triggers) : query(query), mask(mask), triggers(triggers) {}
+    Overlaps(const btCollisionObject& query, const std::vector<Body>& bodies, int mask, bool triggers,
+             std::vector<Collider*>& found)
+        : query(query), bodies(bodies), mask(mask), triggers(triggers), found(found) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Visible(proxy, mask, triggers); }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() >= 0) return 0;
         const btCollisionObject* other = a->getCollisionObject() == &query ? b->getCollisionObject() : a->getCollisionObject();
-        const int body = other->getUserIndex();
-        if (bodies.empty() || bodies.back() != body) bodies.push_back(body);  // a pair's points come together
+        Collider* collider = bodies[static_cast<std::size_t>(other->getUserIndex())].collider;
+        if (found.empty() || found.back() != collider) found.push_back(collider);  // a pair's points come together
         return 0;
     }
     const btCollisionObject& query;
+    const std::vector<Body>& bodies;
     int mask;
     bool triggers;
-    std::vector<int> bodies;
+    std::vector<Collider*>& found;
 };
 
 }  // namespace
@@ -212,7 +215,8 @@ struct PhysicsWorld::Impl {
     void PushMovedPoses();
     int TakeSteps(float delta);
     void PullMovedBodies();
-    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask, bool triggers);
+    void Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask, bool triggers,
+                 std::vector<Collider*>& found);
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -442,21 +446,16 @@ void PhysicsWorld::Impl::PullPose(Body& b) {
     watched[b.watch].placed = poses.PlacementOf(*b.object);
 }
 
-std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask,
-                                                   bool triggers) {
+void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask, bool triggers,
+                                 std::vector<Collider*>& found) {
+    found.clear();
     query.setCollisionShape(&shape);
     query.setWorldTransform(at);
-    Overlaps found(query, static_cast<int>(mask.bits), triggers);
-    dynamics.contactTest(&query, found);
+    Overlaps overlaps(query, bodies, static_cast<int>(mask.bits), triggers, found);
+    dynamics.contactTest(&query, overlaps);
     query.setCollisionShape(nullptr);
-
-    std::vector<int>& ids = found.bodies;
-    std::sort(ids.begin(), ids.end(), [&](int a, int b) { return bodies[a].serial < bodies[b].serial; });
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    std::vector<Collider*> colliders;
-    colliders.reserve(ids.size());
-    for (int id : ids) colliders.push_back(bodies[id].collider);
-    return colliders;
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
 // ----- the service ------------------------------------------------------------------------------
@@ -524,15 +523,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
                       .collider = impl_->bodies[ray.m_collisionObject->getUserIndex()].collider};
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
-                                                LayerMask mask) const {
+void PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::vector<Collider*>& found,
+                              LayerMask mask) const {
     btBoxShape box(Bt(glm::max(glm::abs(halfExtents), Vector3(kMinExtent))));
-    return impl_->Overlap(box, btTransform(Bt(rotation), Bt(center)), mask, queriesHitTriggers);
+    impl_->Overlap(box, btTransform(Bt(rotation), Bt(center)), mask, queriesHitTriggers, found);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask) const {
+void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& found, LayerMask mask) const {
     btSphereShape sphere(std::max(std::fabs(radius), kMinExtent));
-    return impl_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), Bt(center)), mask, queriesHitTriggers);
+    impl_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), Bt(center)), mask, queriesHitTriggers, found);
 }
 
 int PhysicsWorld::BodyCount() const { return impl_->bodyCount; }
@@ -560,7 +559,6 @@ void PhysicsWorld::Add(Collider& collider) {
     b.collider = &collider;
     b.object = &collider.gameObject();
     b.local = *shape;
-    b.serial = collider.Serial();
     w.poses.Clear();
     b.pose = w.poses.Of(*b.object);
     w.Reshape(b);

@@ -54,12 +54,14 @@ public:
     /// `maxDistance` metres (cut at 100 km), or nothing.
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                       LayerMask mask = kAllLayers) const;
-    /// Colliders on `mask` that overlap a box (half extents in metres, turned by `rotation`), in
-    /// creation order.
-    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
-                                      LayerMask mask = kAllLayers) const;
-    /// Colliders on `mask` that overlap a sphere (radius in metres), in creation order.
-    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask = kAllLayers) const;
+    /// Fills `found` with the colliders on `mask` that overlap a box (half extents in metres,
+    /// turned by `rotation`), in creation order. `found` keeps its room, so a query made every
+    /// frame into one kept list allocates nothing.
+    void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::vector<Collider*>& found,
+                    LayerMask mask = kAllLayers) const;
+    /// Fills `found` with the colliders on `mask` that overlap a sphere (radius in metres), in
+    /// creation order, as OverlapBox does.
+    void OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& found, LayerMask mask = kAllLayers) const;
 
     /// Bodies in the simulation: one per enabled collider with a shape.
     int BodyCount() const;
