@@ -28,7 +28,8 @@ Vector4 MorphOf(const Mesh& mesh) {
 }
 
 float MaxScale(const Matrix4& m) {
-    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+    const auto squared = [&](int axis) { return glm::dot(Vector3(m[axis]), Vector3(m[axis])); };
+    return std::sqrt(std::max({squared(0), squared(1), squared(2)}));
 }
 
 }  // namespace
@@ -184,8 +185,9 @@ bool FrameBuilder::InView(const Sphere& s) const {
 bool FrameBuilder::InShadowVolume(const Sphere& s) const {
     if (shadowRadius_ <= 0) return false;
     const Vector3 d = s.center - shadowCenter_;
-    const Vector3 along = frame_.light.direction * glm::dot(d, frame_.light.direction);
-    return glm::length(d - along) <= shadowRadius_ * 1.415f + s.radius;
+    const Vector3 across = d - frame_.light.direction * glm::dot(d, frame_.light.direction);
+    const float reach = shadowRadius_ * 1.415f + s.radius;
+    return glm::dot(across, across) <= reach * reach;
 }
 
 std::vector<MeshBatch>& FrameBuilder::Batches(BatchList list) {
@@ -230,9 +232,8 @@ void FrameBuilder::Add(const MeshRenderer& r) {
 
 void FrameBuilder::AddInstance(const MeshRenderer& r, const MeshInstance& instance) {
     const std::shared_ptr<Mesh>& mesh = r.mesh.ptr;
-    const Vector3 centre = 0.5f * (mesh->BoundsMin() + mesh->BoundsMax());
-    const Sphere sphere{Vector3(instance.model * Vector4(centre, 1)),
-                        0.5f * glm::length(mesh->BoundsMax() - mesh->BoundsMin()) * MaxScale(instance.model)};
+    const Sphere sphere{Vector3(instance.model * Vector4(mesh->BoundsCentre(), 1)),
+                        mesh->BoundsRadius() * MaxScale(instance.model)};
     if (r.castShadows && !r.transparent && InShadowVolume(sphere))
         Append(BatchList::Shadow, shadowIndex_, mesh, instance);
     if (!InView(sphere)) return;

@@ -128,6 +128,7 @@ void Mesh::Settle() {
         min_ = glm::min(min_, p);
         max_ = glm::max(max_, p);
     }
+    radius_ = 0.5f * glm::length(max_ - min_);
 }
 
 std::string Meshes::Names() {

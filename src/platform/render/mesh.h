@@ -59,6 +59,9 @@ public:
     std::uint64_t Version() const { return version_; }
     Vector3 BoundsMin() const { return min_; }
     Vector3 BoundsMax() const { return max_; }
+    /// The sphere around the bounds box: its centre and radius.
+    Vector3 BoundsCentre() const { return 0.5f * (min_ + max_); }
+    float BoundsRadius() const { return radius_; }
     int TriangleCount() const { return static_cast<int>(data_.indices.size() / 3); }
 
 private:
@@ -70,6 +73,7 @@ private:
     std::uint64_t id_;
     std::uint64_t version_ = 0;
     Vector3 min_{0, 0, 0}, max_{0, 0, 0};
+    float radius_ = 0;
 };
 
 /// The shared procedural meshes by name, for code and content files (`"mesh": "rounded_box"`).
