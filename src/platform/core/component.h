@@ -58,8 +58,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base ones mark the component as having none, and the world stops calling them: most
+    // components (renderers, colliders) have neither, and the frame loop then skips them.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -74,6 +76,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;  // its type has no Update, no LateUpdate
     bool destroyPending_ = false;
     std::size_t registryIndex_ = 0;  // place in the world's update list
     std::vector<std::pair<std::string, std::function<void()>>> methods_;

@@ -204,7 +204,7 @@ void World::RunUpdates(bool late) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (!c || (late ? c->noLateUpdate_ : c->noUpdate_) || !c->started_ || !c->IsActiveAndEnabled()) continue;
         if (late)
             c->LateUpdate();
         else
