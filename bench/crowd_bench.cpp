@@ -87,8 +87,8 @@ void RunCrowd(benchmark::State& state, F measure) {
         return;
     }
     Log::SetQuiet(true);
-    Random::Seed(3);
     World world;
+    world.random().Seed(3);
     Crowd crowd = Populate(world, *person.value);
     world.Run(120, 1 / 60.0f);
     for (auto _ : state) measure(world, crowd);

@@ -16,7 +16,6 @@ namespace {
 void BM_MovingTreeFrame(benchmark::State& state) {
     RegisterGameComponents();
     Log::SetQuiet(true);
-    InstallPreferences(PreferenceStore::InMemory());
     World world;
     LoadResult scene = Templates::Load("scenes/main.json");
     if (!scene) {

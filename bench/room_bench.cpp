@@ -38,10 +38,9 @@ double Percentile(std::vector<double> values, double share) {
 
 void BM_PlayRoom(benchmark::State& state, int level) {
     Log::SetQuiet(true);
-    InstallPreferences(PreferenceStore::InMemory());
-    Preferences().SetInt("lvl", level);
-    Random::Seed(7);
     World world;
+    Preferences(world).SetInt("lvl", level);
+    world.random().Seed(7);
     Renderer& renderer = world.Get<Renderer>();
     renderer.SetScreenSize(540, 960);
     LoadResult scene = Templates::Load("scenes/main.json");

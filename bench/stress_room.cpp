@@ -46,7 +46,8 @@ struct Tally {
 };
 Tally tally;
 
-int Frame() { return Time::FrameCount() - 1; }  // 0 in the first frame after set-up
+// 0 in the first frame after set-up.
+int Frame(const World& world) { return world.time().FrameCount() - 1; }
 
 class Townsperson : public Component {
     GW_COMPONENT(Townsperson, "Bench.Townsperson")
@@ -58,7 +59,7 @@ class Townsperson : public Component {
     }
 
     void Update() override {
-        const double theta = heading0 + (kPi / 2) * double(Frame() / kTurnFrames);
+        const double theta = heading0 + (kPi / 2) * double(Frame(world()) / kTurnFrames);
         const Vector3 f{float(std::sin(theta)), 0, float(std::cos(theta))};
         const Vector3 p = transform().Position();
         Rigidbody& body = *body_;
@@ -87,7 +88,7 @@ class Head : public Component {
     void Start() override { physics_ = &world().Get<PhysicsWorld>(); }
 
     void Update() override {
-        const int k = Frame();
+        const int k = Frame(world());
         tally.headStart[k] = Clock::now();
         const double phi = k / 360.0;
         const Vector3 heading{float(-std::sin(phi)), 0, float(std::cos(phi))};

@@ -80,7 +80,6 @@ Reach Measure(const RoomBehav& room) {
 }
 
 std::optional<Reach> MeasureRoom(int level) {
-    engine::InstallPreferences(engine::PreferenceStore::InMemory());
     engine::World world;
     const RoomBehav* room = MainScene::StartAt(world, level);
     if (!room || !room->tree || !room->splinePath) return std::nullopt;

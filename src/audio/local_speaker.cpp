@@ -13,7 +13,7 @@ LocalSpeaker::LocalSpeaker() {
 }
 
 void LocalSpeaker::RandomPitch() {
-    audioSource->pitch = engine::Random::Range(0.9f, 1.1f);
+    audioSource->pitch = world().random().Range(0.9f, 1.1f);
 }
 
 void LocalSpeaker::PlayOneShot(const engine::ClipPtr& audioClip) {

@@ -15,7 +15,7 @@ void VibrateManager::VibrateAtMostEvery(int index, float minGap) {
     const int kind = KindOf(index);
     if (kind < 0) return Vibrate(index);
     double& last = lastPulse_[static_cast<std::size_t>(kind)];
-    const double now = engine::Time::UnscaledNow();
+    const double now = world().time().UnscaledNow();
     if (now - last < minGap) return;
     last = now;
     Vibrate(index);

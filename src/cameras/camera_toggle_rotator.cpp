@@ -8,7 +8,7 @@
 using namespace engine;
 
 void CameraToggleRotator::UpdateHandle() {
-    timeUpdate += Time::DeltaTime();
+    timeUpdate += world().time().DeltaTime();
     if (!_transposer) return;
     const float angle = timeUpdate * speed;
     _transposer->body.followOffset = {std::sin(angle) * offset.x, offset.y,

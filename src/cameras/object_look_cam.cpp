@@ -23,6 +23,6 @@ void ObjectLookCam::Update() {
     if (!_cam) return;
     const Vector3 d = transform().Position() - _cam->transform().Position();
     const Vector3 f = transform().Forward();
-    const float t = Clamp01(smothRotate * Time::DeltaTime());
+    const float t = Clamp01(smothRotate * world().time().DeltaTime());
     transform().SetForward(f + (d - f) * t);
 }

@@ -12,6 +12,6 @@ void TimeStoper::Describe(Fields& f) {
 
 void TimeStoper::Update() {
     if (!world().Get<Input>().GetKeyDown(Key::Space)) return;
-    Time::SetTimeScale(stop ? 1.0f : 0.0f);
+    world().time().SetTimeScale(stop ? 1.0f : 0.0f);
     stop = !stop;
 }

@@ -11,5 +11,5 @@ void ClipRandomize::Describe(Fields& f) {
 
 void ClipRandomize::OnStateEnter(Animator& animator, const AnimatorStateInfo& /*state*/,
                                  int /*layer*/) {
-    animator.SetInteger(ranomizeFieldName, Random::Range(0, randomMax));
+    animator.SetInteger(ranomizeFieldName, animator.world().random().Range(0, randomMax));
 }

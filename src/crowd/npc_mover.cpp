@@ -109,9 +109,9 @@ void NPCMover::WalkStep() {
 }
 
 bool NPCMover::HeldBack(float distance) {
-    const bool gaining = _lastDistance - distance > kMinHeadway * _speed * Time::DeltaTime();
+    const bool gaining = _lastDistance - distance > kMinHeadway * _speed * world().time().DeltaTime();
     _lastDistance = distance;
-    _heldFor = gaining ? 0 : _heldFor + Time::DeltaTime();
+    _heldFor = gaining ? 0 : _heldFor + world().time().DeltaTime();
     return _heldFor > kMaxHeldSeconds;
 }
 
@@ -131,8 +131,8 @@ void NPCMover::PanicStep() {
 void NPCMover::SetPoints(int count) {
     const PhysicsWorld& physics = world().Get<PhysicsWorld>();
     for (int i = 0; i < count; ++i) {
-        const float rx = Random::Range(-_pointsRadius, _pointsRadius);
-        const float rz = Random::Range(-_pointsRadius, _pointsRadius);
+        const float rx = world().random().Range(-_pointsRadius, _pointsRadius);
+        const float rz = world().random().Range(-_pointsRadius, _pointsRadius);
         const Vector3 origin = transform().Position() + Vector3(rx, 2, rz);
         if (auto hit = physics.Raycast(origin, kDown, 5, _groundMask))
             _points.push_back(hit->point);
@@ -193,7 +193,7 @@ Sequence NPCMover::Pause(float from, float to) {
     SleepBody();
     SetState(NPCState::Idle);
     AnimateWalk(0);
-    co_await Wait{Random::Range(from, to)};
+    co_await Wait{world().random().Range(from, to)};
     if (_state != NPCState::Walk) co_await NextFrame();
     WalkToNextPoint();
     _speed = _defaultSpeed * 0.5f;

@@ -27,7 +27,7 @@ void PlayerData::Load() {
         CheckBalance();
         return;
     }
-    SetUsername("USER" + std::to_string(engine::Random::Range(1000, 9999)));
+    SetUsername("USER" + std::to_string(world().random().Range(1000, 9999)));
     SetHatIndex(-1);
     SetFirstRun(true);
     SetMoney(1000);

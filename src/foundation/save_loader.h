@@ -13,12 +13,15 @@
 
 namespace AppData {
 
+/// The current world's store: the static save helpers have no world at hand.
+inline engine::PreferenceStore& CurrentPreferences() { return engine::Preferences(engine::World::Current()); }
+
 template <class T>
 class SaveLoader {
 public:
     SaveLoader() = default;
     explicit SaveLoader(std::string key) : key(std::move(key)) {
-        engine::PreferenceStore& store = engine::Preferences();
+        engine::PreferenceStore& store = CurrentPreferences();
         if constexpr (std::is_same_v<T, std::string>) _data = store.GetString(this->key, "");
         else if constexpr (std::is_same_v<T, bool>) _data = store.GetInt(this->key, 0) != 0;
         else if constexpr (std::is_same_v<T, int>) _data = store.GetInt(this->key, 0);
@@ -29,7 +32,7 @@ public:
     const T& Data() const { return _data; }
     void Set(T value) {
         _data = std::move(value);
-        engine::PreferenceStore& store = engine::Preferences();
+        engine::PreferenceStore& store = CurrentPreferences();
         if constexpr (std::is_same_v<T, std::string>) store.SetString(key, _data);
         else if constexpr (std::is_same_v<T, bool>) store.SetInt(key, _data ? 1 : 0);
         else if constexpr (std::is_same_v<T, int>) store.SetInt(key, _data);
@@ -37,11 +40,12 @@ public:
     }
 
     /// Flushes the whole store.
-    static void SaveAll() { engine::Preferences().Flush(); }
+    static void SaveAll() { CurrentPreferences().Flush(); }
     /// Deletes every key of the store, then flushes.
     static void ClearAll() {
-        engine::Preferences().DeleteAll();
-        engine::Preferences().Flush();
+        engine::PreferenceStore& store = CurrentPreferences();
+        store.DeleteAll();
+        store.Flush();
     }
 
 private:

@@ -40,7 +40,7 @@ void SettingsController::SetVibrate(bool value) {
 
 void SettingsController::Start() {
     Load();
-    engine::Time::SetTargetFrameRate(60);
+    world().time().SetTargetFrameRate(60);
 }
 
 // Each key stores whether its setting is off, so a fresh install starts with everything on.
@@ -56,7 +56,7 @@ void SettingsController::Save() {
     SaveLoader<bool>("Smusic").Set(!music);
     SaveLoader<bool>("SSounnd").Set(!sound);
     SaveLoader<bool>("SVibrate").Set(!vibrate);
-    engine::Preferences().Flush();
+    engine::Preferences(world()).Flush();
 }
 
 void SettingsController::OnApplicationPause(bool paused) {

@@ -35,7 +35,7 @@ void Wardrobe::CheckSavedHats() {
     // A store without "userHat" reads hat 0: nothing is damaged there, and no hat is worn.
     const int worn = player.HatIndex();
     if (worn == -1 || Owns(worn)) return;
-    if (engine::Preferences().HasKey("userHat"))
+    if (engine::Preferences(world()).HasKey("userHat"))
         engine::Log::Warning("SHOP: the saved hat " + std::to_string(worn) + " is not one the player owns; no hat is worn");
     player.SetHatIndex(-1);
 }

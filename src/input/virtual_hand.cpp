@@ -59,7 +59,7 @@ void VirtualHand::AnimatePress() {
 // The pointer's screen pixels are the screen canvas's world space.
 void VirtualHand::Follow() {
     const engine::Input& input = world().Get<engine::Input>();
-    const float dt = engine::Time::DeltaTime();
+    const float dt = world().time().DeltaTime();
     const float target = input.GetMouseButton(0) ? clickSpeed : staticSpeed;
     handSpeed += (target - handSpeed) * std::min(1.0f, dt * 10);
     const float k = std::clamp(dt * handSpeed, 0.0f, 1.0f);

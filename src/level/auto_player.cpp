@@ -43,7 +43,7 @@ bool AutoPlayer::Shop() {
 
 void AutoPlayer::PressWhenShown(const std::string& button, float& shownFor) {
     const engine::Selectable* found = engine::FindButton(world(), button);
-    shownFor = found && found->interactable ? shownFor + engine::Time::DeltaTime() : 0;
+    shownFor = found && found->interactable ? shownFor + world().time().DeltaTime() : 0;
     if (shownFor < patience) return;
     shownFor = 0;
     (void)engine::ClickButton(world(), button);
@@ -51,7 +51,7 @@ void AutoPlayer::PressWhenShown(const std::string& button, float& shownFor) {
 
 void AutoPlayer::Steer(TreeController& tree) {
     const float wanted = BestOffset(tree);
-    const float step = steerSpeed * engine::Time::DeltaTime();
+    const float step = steerSpeed * world().time().DeltaTime();
     const float change = std::clamp(wanted - tree.offsetFolower.x, -step, step);
     tree.SetDirection({change, 0});
 }

@@ -34,7 +34,7 @@ int RoomCount() {
 }
 
 RoomBehav* StartAt(engine::World& world, int level) {
-    engine::Preferences().SetInt("lvl", level);
+    engine::Preferences(world).SetInt("lvl", level);
     engine::LoadResult scene = engine::Templates::Load(kPath);
     if (!scene) {
         engine::Log::Error(scene.errors.front());

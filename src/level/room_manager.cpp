@@ -29,7 +29,7 @@ void RoomManager::LoadRoom(int index) {
         engine::Log::Error("RoomManager on '" + gameObject().Path() + "' has no rooms; no level is loaded");
         return;
     }
-    if (index >= count) index = engine::Random::Range(0, count);
+    if (index >= count) index = world().random().Range(0, count);
     const engine::LazyAsset<const engine::Template>& chosen = rooms[static_cast<std::size_t>(index)];
     if (!chosen) {
         engine::Log::Error("RoomManager on '" + gameObject().Path() + "': room " + std::to_string(index) + " names no template; no level is loaded");

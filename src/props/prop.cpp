@@ -58,7 +58,7 @@ void Prop::LeaveSwallow() {
 
 void Prop::PlayDestroySound() {
     if (destroySounds.empty()) return;
-    const int i = Random::Range(0, static_cast<int>(destroySounds.size()));
+    const int i = world().random().Range(0, static_cast<int>(destroySounds.size()));
     AppAudio::GlobalSpeaker::Instance().PlayOneShot(destroySounds[i].ptr);
 }
 

@@ -50,15 +50,15 @@ void Sawmill::PropSpawner(Prop& prop) {
     if (prop.model) prop.model->transform.SetLocalScale(prop.inBottleSize);
     Transform& t = prop.transform();
     prop.gameObject().SetParent(rotateBase.Get(), true);
-    const float rx = Random::Range(-offset.x, offset.x);
-    const float rz = Random::Range(-offset.x, offset.x);
+    const float rx = world().random().Range(-offset.x, offset.x);
+    const float rz = world().random().Range(-offset.x, offset.x);
     t.SetPosition(rotateBase->transform.Position() +
                   Vector3(rx, -offset.y * static_cast<float>(_row), rz));
     t.SetLocalScale(Vec3::zero);
     Tween::LocalScale(t, Vec3::one, 0.3f, Ease::Smooth);
-    const int a = Random::Range(0, 360);
-    const int b = Random::Range(0, 360);
-    const int c = Random::Range(0, 360);
+    const int a = world().random().Range(0, 360);
+    const int b = world().random().Range(0, 360);
+    const int c = world().random().Range(0, 360);
     Tween::Turn(t, Vector3(a, b, c), 0.3f, Ease::Smooth);
     if (_currentCountInRow > _countInRow) ChangeRow();
     ++_currentCountInRow;
@@ -109,7 +109,7 @@ void Sawmill::LiftBottleUp() {
 void Sawmill::SlowSpin() {
     if (!_rotator) return;
     float& spin = _rotator->spinSpeed.y;
-    spin = Lerp(spin, 0, 5 * Time::DeltaTime());
+    spin = Lerp(spin, 0, 5 * world().time().DeltaTime());
 }
 
 // The station is content; a gap is one error line, and the station then stays idle while the

@@ -67,5 +67,5 @@ void SplineDrawer::Trim(Spline& path) {
 
 void SplineDrawer::RelaxLimit() {
     if (maxPoint > kDefaultLimit)
-        maxPoint = static_cast<int>(Lerp(static_cast<float>(maxPoint), kDefaultLimit, Time::DeltaTime()));
+        maxPoint = static_cast<int>(Lerp(static_cast<float>(maxPoint), kDefaultLimit, world().time().DeltaTime()));
 }

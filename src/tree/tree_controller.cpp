@@ -27,8 +27,9 @@ using namespace engine;
 
 namespace {
 
-// A share of the way for this frame: `rate` times the frame time, at most the whole way.
-float StepFactor(float rate) { return Clamp01(Time::DeltaTime() * rate); }
+// A share of the way for a frame of `dt` seconds: `rate` times the frame time, at most the
+// whole way.
+float StepFactor(float rate, float dt) { return Clamp01(dt * rate); }
 
 // Turns `t` a share `k` of the way from its forward to `v`; `v` is a displacement, not a
 // direction, so small moves turn slowly. A zero result keeps the facing rather than snapping
@@ -143,7 +144,7 @@ void TreeController::Update() {
             Panic();
             break;
         case TreeState::VacuumProcess:
-            offsetFolower.x = Lerp(offsetFolower.x, 0.0f, Time::DeltaTime() * 5);
+            offsetFolower.x = Lerp(offsetFolower.x, 0.0f, world().time().DeltaTime() * 5);
             Move(0);
             break;
         case TreeState::Idle: break;
@@ -161,7 +162,7 @@ void TreeController::Move(float s) {
 }
 
 void TreeController::Steer(float s) {
-    smothOffset += (offsetFolower - smothOffset) * StepFactor(10);
+    smothOffset += (offsetFolower - smothOffset) * StepFactor(10, world().time().DeltaTime());
     delta -= smothOffset.x;  // the change since the previous step, sign reversed
     follower->SetFollowSpeed(s - 0.5f * s * std::abs(delta));
 }
@@ -180,12 +181,13 @@ void TreeController::DrawBody() {
 }
 
 void TreeController::FollowTrail() {
+    const float dt = world().time().DeltaTime();
     Transform& tail = moveModel->transform;
     const Vector3 rear = splineDrawer->spline->GetPointPosition(0);
-    tail.SetPosition(tail.Position() + (rear - tail.Position()) * StepFactor(7));
-    TurnToward(tail, tail.Position() - _deltaMoveModel, StepFactor(12));
+    tail.SetPosition(tail.Position() + (rear - tail.Position()) * StepFactor(7, dt));
+    TurnToward(tail, tail.Position() - _deltaMoveModel, StepFactor(12, dt));
     Transform& head = endModel->transform;
-    TurnToward(head, head.Position() - _deltaEndModel, StepFactor(15));
+    TurnToward(head, head.Position() - _deltaEndModel, StepFactor(15, dt));
 }
 
 void TreeController::RecordModelPositions() {
@@ -242,7 +244,7 @@ void TreeController::ShowScore(const Prop& prop) {
 
 void TreeController::PlayWhoshSound() {
     if (_whoshSounds.empty()) return;
-    const int pick = Random::Range(0, static_cast<int>(_whoshSounds.size()));
+    const int pick = world().random().Range(0, static_cast<int>(_whoshSounds.size()));
     AppAudio::GlobalSpeaker::Instance().PlayOneShot(_whoshSounds[pick].ptr);
 }
 

@@ -29,7 +29,7 @@ void UITimer::Update() {
         t = 0;
         OnTick.Invoke();
     } else {
-        t += engine::Time::DeltaTime();
+        t += world().time().DeltaTime();
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 class SceneUtilitiesTest : public GameFixture {
   protected:
     void TearDown() override {
-        Time::SetTimeScale(1);
+        world.time().SetTimeScale(1);
         GameFixture::TearDown();
     }
     Camera& MainCamera(Vector3 at) {
@@ -101,19 +101,19 @@ TEST_F(SceneUtilitiesTest, TwoSpacePressesFreezeThenRestoreGameTimeAndHoldingDoe
     Step();
     input.KeyDown(Key::Space);
     Step();
-    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_EQ(world.time().TimeScale(), 0);
     EXPECT_TRUE(stoper.stop);
     Step(10);  // still held
-    EXPECT_EQ(Time::TimeScale(), 0);
-    EXPECT_EQ(Time::DeltaTime(), 0) << "game time frozen";
+    EXPECT_EQ(world.time().TimeScale(), 0);
+    EXPECT_EQ(world.time().DeltaTime(), 0) << "game time frozen";
     input.KeyUp(Key::Space);
     Step();
     input.KeyDown(Key::Space);
     Step();
-    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(world.time().TimeScale(), 1);
     EXPECT_FALSE(stoper.stop);
     Step();
-    EXPECT_FLOAT_EQ(Time::DeltaTime(), kDt) << "game time runs again from the next frame";
+    EXPECT_FLOAT_EQ(world.time().DeltaTime(), kDt) << "game time runs again from the next frame";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 class CrowdScene : public GameFixture {
   protected:
-    CrowdScene() { engine::Random::Seed(7); }
+    CrowdScene() { world.random().Seed(7); }
 
     /// A fixed box on `layer`, `size` world units, its top face at `center.y + size.y / 2`.
     engine::SceneObject& Slab(engine::Vector3 center, engine::Vector3 size,

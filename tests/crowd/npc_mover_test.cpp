@@ -111,13 +111,13 @@ TEST_F(NPCMoverTest, VisitsThreePointsInTurnWithARestOfOneToSixSecondsAtEach) {
         Step();
         const NPCState now = npc.State();
         if (last == NPCState::Walk && now == NPCState::Idle) {
-            arrivals.push_back({npc.CurrentPointIndex(), Time::Now()});
+            arrivals.push_back({npc.CurrentPointIndex(), world.time().Now()});
             EXPECT_LT(
                 glm::distance(npc.transform().Position(), npc.Points()[npc.CurrentPointIndex()]),
                 0.5f);
         }
         if (last == NPCState::Idle && now == NPCState::Walk && !arrivals.empty())
-            restEnds.push_back(Time::Now());
+            restEnds.push_back(world.time().Now());
         if (now == NPCState::Idle && !arrivals.empty()) {
             EXPECT_EQ(npc.Speed(), 0) << "resting at frame " << frame;
         }
@@ -142,7 +142,7 @@ class PanicProbe : public Component {
     Vector3 from{0, 0, 0};
     double fireAt = 1e9;
     void Update() override {
-        if (Time::Now() + 1e-6 >= fireAt && target) target->StartPanic(from);
+        if (world().time().Now() + 1e-6 >= fireAt && target) target->StartPanic(from);
     }
 };
 
@@ -150,7 +150,7 @@ class NPCMoverPanicInRestTest : public NPCMoverTest {
   protected:
     /// Frames from a townsperson's spawn to its first arrival at a walk point.
     int FirstArrival(Vector3 at) {
-        Random::Seed(11);
+        world.random().Seed(11);
         NPCMover& npc = Spawn(at);
         for (int frame = 1; frame < 60 * 20; ++frame) {
             Step();
@@ -185,24 +185,24 @@ TEST_F(NPCMoverPanicInRestTest, APanicInTheFrameTheRestRunsOutStillStopsIt) {
     Floor();
     const int arrival = FirstArrival({0, 0, 0});
     constexpr std::uint32_t kRestSeed = 99;
-    Random::Seed(kRestSeed);
-    const float rest = Random::Range(1.0f, 6.0f);
+    world.random().Seed(kRestSeed);
+    const float rest = world.random().Range(1.0f, 6.0f);
     const float framesOfRest = rest / kDt;
     ASSERT_GT(framesOfRest - std::floor(framesOfRest), 0.05f)
         << "pick a seed whose rest ends well inside a frame";
     ASSERT_LT(framesOfRest - std::floor(framesOfRest), 0.95f);
 
-    Random::Seed(11);
+    world.random().Seed(11);
     NPCMover& npc = Spawn({0, 0, 0});
     Step(arrival - 1);
-    Random::Seed(kRestSeed);
+    world.random().Seed(kRestSeed);
     Step();
     ASSERT_EQ(npc.State(), NPCState::Idle) << "arrived in the same frame as before";
     PanicProbe& probe = world.CreateObject("Probe").AddComponent<PanicProbe>();
     probe.target = &npc;
     probe.from = npc.transform().Position() + Vector3(0, 0, -3);
-    probe.fireAt = Time::Now() + rest;
-    while (Time::Now() + kDt + 1e-6 < probe.fireAt) {
+    probe.fireAt = world.time().Now() + rest;
+    while (world.time().Now() + kDt + 1e-6 < probe.fireAt) {
         Step();
         ASSERT_EQ(npc.State(), NPCState::Idle) << "resting";
     }

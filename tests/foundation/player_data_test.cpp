@@ -19,7 +19,7 @@ protected:
     ~PlayerDataTest() override { std::filesystem::remove_all(dir_); }
     PlayerData& Create() { return world.CreateObject("PlayerData").AddComponent<PlayerData>(); }
     /// Puts the game on a store in a data folder of its own, so tests can see what reached disk.
-    void UseStoreOnDisk() { engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir_)); }
+    void UseStoreOnDisk() { engine::InstallPreferences(world, engine::PreferenceStore::OpenIn(dir_)); }
     /// The keys a fresh start on the same data folder would find.
     std::vector<std::string> KeysOnDisk() const { return engine::PreferenceStore::OpenIn(dir_)->Keys(); }
 
@@ -30,7 +30,7 @@ private:
 
 TEST_F(PlayerDataTest, FreshInstallWritesTheFirstRunValuesWithoutFlushing) {
     for (unsigned seed : {1u, 2u, 3u, 99u}) {
-        engine::Random::Seed(seed);
+        world.random().Seed(seed);
         UseStoreOnDisk();
         PlayerData& p = Create();
         EXPECT_EQ(p.Lvl(), 0);
@@ -123,7 +123,7 @@ TEST_F(PlayerDataTest, ADamagedSavedLevelReadsAsTheFirstWithOneWarning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::visit([](const auto& v) { return ::testing::PrintToString(v); }, c.saved));
-        engine::InstallPreferences(engine::PreferenceStore::InMemory());
+        engine::InstallPreferences(world, engine::PreferenceStore::InMemory());
         Prefs().SetInt("firstRun", 1);
         std::visit([&](const auto& v) {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) Prefs().SetInt("lvl", v);

@@ -19,12 +19,10 @@ protected:
         std::filesystem::remove_all(dir_);
         Reopen();
     }
-    void TearDown() override {
-        engine::InstallPreferences(engine::PreferenceStore::InMemory());
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     // A restart: whatever was not flushed is gone.
-    void Reopen() { engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir_)); }
+    void Reopen() { engine::InstallPreferences(world, engine::PreferenceStore::OpenIn(dir_)); }
+    engine::World world;  // the saved values are its store's
     std::filesystem::path dir_;
 };
 
@@ -37,15 +35,15 @@ TEST_F(SavedValues, FreshStoreReadsTheDefaults) {
 }
 
 TEST_F(SavedValues, BoolsAreStoredAsOneOrZeroAndReadTwoWays) {
-    Preferences().SetInt("flag", 2);
+    Preferences(world).SetInt("flag", 2);
     EXPECT_TRUE(SaveLoader<bool>("flag").Data());
     EXPECT_FALSE(DataController::LoadBool("flag"));
     EXPECT_FALSE(DataLoader<bool>("flag").Data());
     SaveLoader<bool> b("b");
     b.Set(true);
-    EXPECT_EQ(Preferences().GetInt("b", -1), 1);
+    EXPECT_EQ(Preferences(world).GetInt("b", -1), 1);
     b.Set(false);
-    EXPECT_EQ(Preferences().GetInt("b", -1), 0);
+    EXPECT_EQ(Preferences(world).GetInt("b", -1), 0);
 }
 
 TEST_F(SavedValues, SetWritesWithoutFlushingAndSaveAllPersists) {
@@ -85,7 +83,7 @@ TEST_F(SavedValues, ClearAllFlushesRemoveAllDoesNotAndLiveValuesStay) {
     SaveLoader<int>::ClearAll();
     EXPECT_EQ(held.Data(), 7) << "a live value keeps what it read";
     Reopen();
-    EXPECT_TRUE(Preferences().Keys().empty());
+    EXPECT_TRUE(Preferences(world).Keys().empty());
 }
 
 TEST_F(SavedValues, TwoLoadersOnOneKeyKeepTheirOwnCopies) {

@@ -27,7 +27,7 @@ TEST_F(SettingsTest, FreshInstallTurnsEverythingOnBeforeTheFirstFrameAndStoresZe
     EXPECT_TRUE(s.Music() && s.Sounnd() && s.Vibrate());
     for (const char* p : {"MusicVolume", "SFXVolume", "UIVolume"}) EXPECT_EQ(Volume(p), 0) << p;
     EXPECT_TRUE(Haptics().Enabled());
-    EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+    EXPECT_EQ(world.time().TargetFrameRate(), 60);
     EXPECT_FALSE(Prefs().HasKey("Smusic"));
     world.SendApplicationPause(true);
     for (const char* key : {"Smusic", "SSounnd", "SVibrate"}) EXPECT_EQ(Prefs().GetInt(key, -1), 0) << key;

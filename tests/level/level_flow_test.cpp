@@ -113,7 +113,7 @@ TEST_F(LevelFlowTest, TheBestScoreOnlyEverRises) {
 TEST_F(LevelFlowTest, PastTheLastRoomEveryLevelPlaysARandomOne) {
     std::set<int> seen;
     for (unsigned seed = 1; seed <= 16; ++seed) {
-        engine::Random::Seed(seed);
+        world.random().Seed(seed);
         Player().SetLvl(7);
         Game().Init();
         Step();

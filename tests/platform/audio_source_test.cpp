@@ -84,10 +84,10 @@ TEST_F(AudioSourceTest, WithoutPlayOnEnableItWaitsForPlay) {
 TEST_F(AudioSourceTest, PlaysOnInRealTimeWhenGameTimeStands) {
     AudioSource& source = Load(kTree);
     source.pitch = 1;
-    Time::SetTimeScale(0);
+    world.time().SetTimeScale(0);
     world.Step(0.1f);
     world.Step(0.1f);
-    Time::SetTimeScale(1);
+    world.time().SetTimeScale(1);
     EXPECT_NEAR(source.PlaybackTime(), 0.2f, 1e-4f);
 }
 

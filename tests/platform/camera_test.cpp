@@ -65,10 +65,10 @@ TEST_F(CameraTest, BlendRunsInGameTime) {
     world.Step(0.1f);
     brain->defaultBlendDuration = 1;
     b.priority = 11;
-    Time::SetTimeScale(0);
+    world.time().SetTimeScale(0);
     world.Run(20, 0.1f);
     EXPECT_EQ(Shown(), Vector3(0, 0, 0));
-    Time::SetTimeScale(1);
+    world.time().SetTimeScale(1);
     world.Run(10, 0.1f);
     EXPECT_NEAR(Shown().x, 4, 1e-4);
 }

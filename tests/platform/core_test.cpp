@@ -276,13 +276,13 @@ class Sequencer : public Component {
 public:
     std::vector<int> marks;
     Sequence Run() {
-        marks.push_back(Time::FrameCount());
+        marks.push_back(world().time().FrameCount());
         co_await Wait{0.25f};
-        marks.push_back(Time::FrameCount());
+        marks.push_back(world().time().FrameCount());
         co_await NextFrame();
-        marks.push_back(Time::FrameCount());
+        marks.push_back(world().time().FrameCount());
     }
-    void Awake() override { RegisterMethod("Mark", [this] { marks.push_back(-Time::FrameCount()); }); }
+    void Awake() override { RegisterMethod("Mark", [this] { marks.push_back(-world().time().FrameCount()); }); }
 };
 
 TEST(Core, SequenceWaitsInGameTimeAndEndsWithItsOwner) {
@@ -294,12 +294,12 @@ TEST(Core, SequenceWaitsInGameTimeAndEndsWithItsOwner) {
     world.Run(4, 0.1f);                // frames 2..5: time 0.5 passes 0.1 + 0.25
     EXPECT_EQ(s.marks, (std::vector<int>{1, 4, 5}));
 
-    Time::SetTimeScale(0);
+    world.time().SetTimeScale(0);
     s.marks.clear();
     s.StartSequence(s.Run());
     world.Run(10, 0.1f);
     EXPECT_EQ(s.marks.size(), 1u) << "no game time passes at scale 0";
-    Time::SetTimeScale(1);
+    world.time().SetTimeScale(1);
     world.Destroy(o);
     world.Step(0.1f);  // the sequence dies with its owner, no crash, no further steps
     world.Run(5, 0.1f);
@@ -386,33 +386,35 @@ TEST(Core, CallbackCallsTheListAsItWasWhenTheCallBegan) {
 }
 
 TEST(Core, RandomRangesAndSeeding) {
-    Random::Seed(7);
+    Random random;
+    random.Seed(7);
     std::vector<int> first;
     for (int i = 0; i < 200; ++i) {
-        const int v = Random::Range(1000, 9999);
+        const int v = random.Range(1000, 9999);
         ASSERT_GE(v, 1000);
         ASSERT_LT(v, 9999);
         first.push_back(v);
-        const float f = Random::Range(-1.f, 1.f);
+        const float f = random.Range(-1.f, 1.f);
         ASSERT_GE(f, -1.f);
         ASSERT_LE(f, 1.f);
     }
-    EXPECT_EQ(Random::Range(3, 3), 3);
-    Random::Seed(7);
+    EXPECT_EQ(random.Range(3, 3), 3);
+    random.Seed(7);
     for (int i = 0; i < 200; ++i) {
-        ASSERT_EQ(Random::Range(1000, 9999), first[i]);
-        Random::Range(-1.f, 1.f);
+        ASSERT_EQ(random.Range(1000, 9999), first[i]);
+        random.Range(-1.f, 1.f);
     }
 }
 
 // A seed must play the same game in every build: the draws are pinned to values worked out by
 // hand from the generator's raw output, not to what one standard library's distributions give.
 TEST(Core, RandomIntegerDrawsArePinnedForASeed) {
-    Random::Seed(7);
+    Random random;
+    random.Seed(7);
     std::vector<int> draws;
-    for (int i = 0; i < 8; ++i) draws.push_back(Random::Range(0, 10));
-    for (int i = 0; i < 4; ++i) draws.push_back(Random::Range(-1000, 1000));
-    for (int i = 0; i < 2; ++i) draws.push_back(Random::Range(INT_MIN, INT_MAX));
+    for (int i = 0; i < 8; ++i) draws.push_back(random.Range(0, 10));
+    for (int i = 0; i < 4; ++i) draws.push_back(random.Range(-1000, 1000));
+    for (int i = 0; i < 2; ++i) draws.push_back(random.Range(INT_MIN, INT_MAX));
     EXPECT_EQ(draws, (std::vector<int>{0, 2, 7, 3, 4, 9, 7, 4, 955, -384, 76, -473, 4812359, -1774923432}));
 }
 
@@ -420,16 +422,17 @@ TEST(Core, RandomIntegerDrawsArePinnedForASeed) {
 // mapping draws onto it without redrawing shows most: every third value would get two draws.
 // [INT_MIN, 2^30) is such a span (3 * 2^30 values).
 TEST(Core, RandomIntegerRangesAreUniform) {
+    Random random;
     struct Case {
         int min, max;
     };
     for (const Case c : {Case{0, 2}, Case{5, 8}, Case{INT_MIN, 1 << 30}}) {
-        Random::Seed(3);
+        random.Seed(3);
         int buckets[3] = {};
         constexpr int kDraws = 30000;
         const int span = std::min<long long>(static_cast<long long>(c.max) - c.min, 3);
         for (int i = 0; i < kDraws; ++i) {
-            const int v = Random::Range(c.min, c.max);
+            const int v = random.Range(c.min, c.max);
             ASSERT_GE(v, c.min);
             ASSERT_LT(v, c.max);
             ++buckets[(static_cast<long long>(v) - c.min) % span];
@@ -441,13 +444,13 @@ TEST(Core, RandomIntegerRangesAreUniform) {
 
 TEST(Core, TimeScalesDeltaButNotUnscaled) {
     World world;
-    Time::SetTimeScale(0.5f);
+    world.time().SetTimeScale(0.5f);
     world.Step(0.2f);
-    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f);
-    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.2f);
-    EXPECT_EQ(Time::FrameCount(), 1);
-    Time::SetTimeScale(-3);
-    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_FLOAT_EQ(world.time().DeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(world.time().UnscaledDeltaTime(), 0.2f);
+    EXPECT_EQ(world.time().FrameCount(), 1);
+    world.time().SetTimeScale(-3);
+    EXPECT_EQ(world.time().TimeScale(), 0);
 }
 
 }  // namespace

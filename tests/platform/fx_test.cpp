@@ -208,7 +208,7 @@ TEST_F(FxTest, TheSameSeedGivesTheSameParticles) {
         "shape": {"kind": "Sphere"})";
     std::vector<std::vector<Particle>> runs;
     for (int run = 0; run < 2; ++run) {
-        Random::Seed(7);
+        world.random().Seed(7);
         ParticleSystem& system = Emitter(fields);
         world.Run(10, 0.1f);
         runs.push_back(Drawn(system));
@@ -239,9 +239,9 @@ TEST_F(FxTest, AutoRotatorSpinsInGameTime) {
     world.Run(10, 0.1f);
     EXPECT_NEAR(glm::length(base.transform.Forward() - Vector3(1, 0, 0)), 0, 1e-4f) << "90 degrees";
 
-    Time::SetTimeScale(0);
+    world.time().SetTimeScale(0);
     world.Run(10, 0.1f);
-    Time::SetTimeScale(1);
+    world.time().SetTimeScale(1);
     EXPECT_NEAR(glm::length(base.transform.Forward() - Vector3(1, 0, 0)), 0, 1e-4f)
         << "frozen time";
 

@@ -430,7 +430,7 @@ TEST_F(Physics, FixedStepsFollowGameTime) {
     world.Step(1);
     EXPECT_NEAR(ball.transform.Position().x, 6 * kStep, 1e-5f)
         << "a stalled frame runs at most three steps";
-    Time::SetTimeScale(0);
+    world.time().SetTimeScale(0);
     world.Step(kStep);
     EXPECT_NEAR(ball.transform.Position().x, 6 * kStep, 1e-5f) << "frozen game time, frozen bodies";
 }

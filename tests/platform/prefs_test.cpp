@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/prefs/preference_store.h"
 
 namespace engine {
@@ -457,12 +458,13 @@ TEST_F(PreferenceStoreTest, KillDuringFlushesLeavesOneWholeGeneration) {
     }
 }
 
-TEST(PreferencesTest, InstallReplacesTheProcessStore) {
+TEST(PreferencesTest, InstallReplacesTheWorldsStore) {
+    World world;
+    Preferences(world).SetString("marker", "before");
     auto replacement = PreferenceStore::InMemory();
     replacement->SetString("marker", "installed");
-    InstallPreferences(std::move(replacement));
-    EXPECT_EQ(Preferences().GetString("marker"), "installed");
-    InstallPreferences(PreferenceStore::InMemory());
+    InstallPreferences(world, std::move(replacement));
+    EXPECT_EQ(Preferences(world).GetString("marker"), "installed");
 }
 
 }  // namespace

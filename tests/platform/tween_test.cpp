@@ -344,11 +344,11 @@ TEST(Tween, TimeScaleZeroFreezesTransitionsAndJoins) {
     bool done = false;
     Tween::LocalPosition(t, {1, 0, 0}, 0.2f, Ease::Linear).Join().Then([&] { done = true; });
     world.Step(0.1f);
-    Time::SetTimeScale(0);
+    world.time().SetTimeScale(0);
     world.Run(20, 0.1f);
     EXPECT_TRUE(Near(t.LocalPosition(), {0.5f, 0, 0}));
     EXPECT_FALSE(done);
-    Time::SetTimeScale(0.5f);
+    world.time().SetTimeScale(0.5f);
     world.Step(0.1f);
     EXPECT_TRUE(Near(t.LocalPosition(), {0.75f, 0, 0})) << "game time, not real time";
     world.Step(0.1f);

@@ -84,7 +84,7 @@ inline engine::SplineFollower& ParkedWhoosh(engine::World& world, engine::SceneO
 }  // namespace prop_scene
 
 inline PropScene::PropScene() {
-    engine::Random::Seed(7);
+    world.random().Seed(7);
     engine::SceneObject& main = world.CreateObject("Main Camera");
     main.transform.SetRotation(engine::Euler(30, 45, 0));
     camera = &main.AddComponent<engine::Camera>();

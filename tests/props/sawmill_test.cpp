@@ -183,13 +183,13 @@ TEST_F(SawmillTest, APlacedPropKeepsItsSwallowedRotationUnderItsRandomTurn) {
     prop.transform().SetRotation(Euler(-90, 30, 0));
     Step();
     constexpr std::uint32_t kSeed = 11;
-    Random::Seed(kSeed);
-    const float rx = Random::Range(-scatter, scatter);
-    const float rz = Random::Range(-scatter, scatter);
-    const int a = Random::Range(0, 360);
-    const int b = Random::Range(0, 360);
-    const int c = Random::Range(0, 360);
-    Random::Seed(kSeed);
+    world.random().Seed(kSeed);
+    const float rx = world.random().Range(-scatter, scatter);
+    const float rz = world.random().Range(-scatter, scatter);
+    const int a = world.random().Range(0, 360);
+    const int b = world.random().Range(0, 360);
+    const int c = world.random().Range(0, 360);
+    world.random().Seed(kSeed);
 
     station->PropSpawner(prop);
 

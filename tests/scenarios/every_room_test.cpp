@@ -58,7 +58,7 @@ TEST_P(EveryRoom, TheBotReachesTheStation) {
 // that found a single point walks there and stays); none pushes against furniture for long (a
 // walker that makes almost no headway is stalled).
 TEST_P(EveryRoom, TownspeopleWalkAndAreNotHeldByFurniture) {
-    engine::Random::Seed(11);
+    world.random().Seed(11);
     ASSERT_NE(MainScene::StartAt(world, GetParam()), nullptr);
     struct Watch {
         engine::Ref<NPCMover> npc;

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("gw-level-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
-        engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir_));
+        engine::InstallPreferences(world, engine::PreferenceStore::OpenIn(dir_));
         engine::LoadResult scene = engine::Templates::Load("scenes/main.json");
         ASSERT_TRUE(scene) << scene.errors.front();
         engine::InstantiateScene(world, *scene.value);
@@ -104,9 +104,9 @@ TEST_F(LevelScenario, MenuStartSwallowFinishUnloadNext) {
         EXPECT_TRUE(prop && prop->gameObject().ActiveSelf()) << "every prop stands in the bottle";
 
     world.SendApplicationPause(true);
-    engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir_));
-    EXPECT_EQ(engine::Preferences().GetInt("lvl"), 1) << "the flush at the pause kept the level";
-    EXPECT_EQ(engine::Preferences().GetInt("money"), 1000 + coins) << "and the coins";
+    engine::InstallPreferences(world, engine::PreferenceStore::OpenIn(dir_));
+    EXPECT_EQ(engine::Preferences(world).GetInt("lvl"), 1) << "the flush at the pause kept the level";
+    EXPECT_EQ(engine::Preferences(world).GetInt("money"), 1000 + coins) << "and the coins";
 
     ASSERT_TRUE(engine::ClickButton(world, "NextButton"));
     Step(2);

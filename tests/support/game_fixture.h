@@ -16,14 +16,13 @@ class GameFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    GameFixture() { engine::InstallPreferences(engine::PreferenceStore::InMemory()); }
     void TearDown() override;
 
     void Step(int frames = 1) { world.Run(frames, kDt); }
     void Simulate(float seconds) { Step(static_cast<int>(seconds / kDt + 0.5f)); }
     /// Marks one warning/error line containing `fragment` as expected.
     void ExpectProblem(std::string fragment) { expected_.push_back(std::move(fragment)); }
-    engine::PreferenceStore& Prefs() { return engine::Preferences(); }
+    engine::PreferenceStore& Prefs() { return engine::Preferences(world); }
 
     engine::LogCapture log;
     engine::World world;

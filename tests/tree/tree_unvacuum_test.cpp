@@ -30,14 +30,14 @@ protected:
     }
     // Starts the hand-out as the station does, recording when each prop and the end arrive.
     void Unload(float time) {
-        start = Time::Now();
+        start = world.time().Now();
         tree.controller->StartUnvacuumProcess(
             [this](Prop& prop) {
                 handedOut.push_back(&prop);
-                handedAt.push_back(Time::Now() - start);
+                handedAt.push_back(world.time().Now() - start);
                 angryAtHandOut.push_back(tree.face->GetBool("Angry"));
             },
-            [this] { completedAt.push_back(Time::Now() - start); }, time);
+            [this] { completedAt.push_back(world.time().Now() - start); }, time);
     }
 
     Tree tree;

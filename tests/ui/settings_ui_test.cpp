@@ -112,8 +112,8 @@ TEST(SettingsPersistence,
     std::filesystem::remove_all(dir);
     engine::LogCapture log;
     {
-        engine::InstallPreferences(engine::PreferenceStore::OpenIn(dir));
         engine::World world;
+        engine::InstallPreferences(world, engine::PreferenceStore::OpenIn(dir));
         world.CreateObject("PlayerData").AddComponent<AppData::PlayerData>();
         world.CreateObject("Settings").AddComponent<SettingsController>();
         for (const char* t : {"templates/ui/speaker.json", "templates/ui/screens.json"})
@@ -125,13 +125,12 @@ TEST(SettingsPersistence,
         ASSERT_TRUE(engine::ClickButton(world, "VibrateToggle"));
         world.Step(0.02f);
         world.SendApplicationPause(true);
-        EXPECT_EQ(engine::Preferences().GetInt("Smusic"), 1);
-        EXPECT_EQ(engine::Preferences().GetInt("SVibrate"), 1);
+        EXPECT_EQ(engine::Preferences(world).GetInt("Smusic"), 1);
+        EXPECT_EQ(engine::Preferences(world).GetInt("SVibrate"), 1);
     }
-    engine::InstallPreferences(
-        engine::PreferenceStore::OpenIn(dir));  // nothing flushed after the pause
     {
         engine::World world;
+        engine::InstallPreferences(world, engine::PreferenceStore::OpenIn(dir));  // nothing flushed after the pause
         SettingsController& settings =
             world.CreateObject("Settings").AddComponent<SettingsController>();
         world.Step(0.02f);
@@ -140,7 +139,6 @@ TEST(SettingsPersistence,
         EXPECT_EQ(*world.Get<engine::AudioDevice>().Mixer().GetFloat("SFXVolume"), 0);
         EXPECT_FALSE(world.Get<engine::Haptics>().Enabled());
     }
-    engine::InstallPreferences(engine::PreferenceStore::InMemory());
     std::filesystem::remove_all(dir);
     for (const engine::LogLine& line : log.Problems())
         EXPECT_EQ(line.text.rfind("AUDIO: no device", 0), 0u) << line.text;

@@ -20,7 +20,7 @@ class CountdownTest : public ScreensRig {
         std::string shown = Count();
         for (int frame = 0; frame < static_cast<int>(seconds / kDt); ++frame) {
             Step();
-            if (Count() != shown) changes.push_back({shown = Count(), engine::Time::Now()});
+            if (Count() != shown) changes.push_back({shown = Count(), world.time().Now()});
         }
         return changes;
     }
@@ -38,9 +38,9 @@ TEST_F(CountdownTest, CountsThreeTwoOneGoThenClosesAndCallsBackOnce) {
     double calledAt = 0;
     Ui().StartTimer([&] {
         ++called;
-        calledAt = engine::Time::Now();
+        calledAt = world.time().Now();
     });
-    const double start = engine::Time::Now();
+    const double start = world.time().Now();
     const std::vector<Change> changes = Watch(3);
     ASSERT_EQ(changes.size(), 5u);
     const char* texts[] = {"3", "2", "1", "GO!", ""};

@@ -1,12 +1,12 @@
 #include "platform/anim/animator_system.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 
 namespace engine {
 
 AnimatorSystem::AnimatorSystem(World& world) {
-    world.AddHook(Phase::Followers, [this] { Step(Time::DeltaTime()); });
+    world.AddHook(Phase::Followers, [this, &world] { Step(world.time().DeltaTime()); });
 }
 
 void AnimatorSystem::Add(Animator& animator) { animators_.Add(animator); }

@@ -27,8 +27,6 @@
 #include "platform/services/haptics.h"
 #include "platform/app/snapshot.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/data/content_check.h"
 #include "platform/data/json_text.h"
@@ -64,9 +62,9 @@ LogCapture& RunLog() {
     return capture;
 }
 
-nlohmann::json PrefsSection() {
+nlohmann::json PrefsSection(World& world) {
     nlohmann::json prefs = nlohmann::json::object();
-    const PreferenceStore& store = Preferences();
+    const PreferenceStore& store = Preferences(world);
     for (const std::string& key : store.Keys())
         std::visit([&](const auto& v) { prefs[key] = v; }, *store.Get(key));
     return prefs;
@@ -87,9 +85,9 @@ void Snapshots::AddSection(std::string name, std::function<nlohmann::json()> sec
     Sections()[std::move(name)] = std::move(section);
 }
 
-nlohmann::json Snapshots::Take(const std::string& label) {
-    nlohmann::json snap = {{"label", label}, {"frame", Time::FrameCount()}, {"time", Time::Now()}};
-    snap["prefs"] = PrefsSection();
+nlohmann::json Snapshots::Take(World& world, const std::string& label) {
+    nlohmann::json snap = {{"label", label}, {"frame", world.time().FrameCount()}, {"time", world.time().Now()}};
+    snap["prefs"] = PrefsSection(world);
     nlohmann::json log = nlohmann::json::array();
     for (const LogLine& line : RunLog().Problems())
         log.push_back((line.level == LogLevel::Error ? "error: " : "warning: ") + line.text);
@@ -180,8 +178,7 @@ constexpr bool kLeakChecked = false;
 }
 
 // Waits out the rest of the frame when a target frame rate is set and vsync did not.
-void Pace(std::chrono::steady_clock::time_point frameStart) {
-    const int fps = Time::TargetFrameRate();
+void Pace(std::chrono::steady_clock::time_point frameStart, int fps) {
     if (fps <= 0) return;
     const auto end = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(1.0 / fps));
@@ -235,9 +232,9 @@ int Application::Start() {
     CatchQuitSignals();
     Renderer::PrepareFont();  // made while the window opens and the scene loads
     DataDir() = options_.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options_.dataDir);
-    InstallPreferences(PreferenceStore::OpenIn(DataDir()));
-    Random::Seed(options_.seed ? *options_.seed
-                               : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::OpenIn(DataDir());
+    const unsigned seed = options_.seed ? *options_.seed
+                                        : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
 
     InputScript script;
     if (!options_.script.empty() && !script.Load(options_.script)) return 2;
@@ -258,6 +255,8 @@ int Application::Start() {
     session_->script = std::move(script);
     session_->window = std::move(window);
     World& world = session_->world;
+    InstallPreferences(world, std::move(store));
+    world.random().Seed(seed);
     Window* win = session_->window.get();
     Renderer& renderer = world.Get<Renderer>();
     renderer.SetScreenSize(win ? win->Width() : options_.width, win ? win->Height() : options_.height);
@@ -293,10 +292,10 @@ bool Application::Frame() {
     }
     if (s.events && !s.events->Pump()) return false;
     if (s.window) s.world.Get<Renderer>().SetScreenSize(s.window->Width(), s.window->Height());
-    for (const ScriptEvent& event : s.script.Due(Time::Now())) {
+    for (const ScriptEvent& event : s.script.Due(s.world.time().Now())) {
         switch (event.kind) {
             case ScriptEvent::Kind::Pause: s.world.SendApplicationPause(event.paused); break;
-            case ScriptEvent::Kind::Dump: s.snapshots.push_back(Snapshots::Take(event.label)); break;
+            case ScriptEvent::Kind::Dump: s.snapshots.push_back(Snapshots::Take(s.world, event.label)); break;
             // The frame drawn last, so one run can take pictures of several moments.
             case ScriptEvent::Kind::Screenshot: s.missedEvents += !s.world.Get<Renderer>().SaveScreenshot(event.label); break;
             case ScriptEvent::Kind::Quit: return false;
@@ -312,7 +311,7 @@ bool Application::Frame() {
                   " ms after launch");
     }
 #ifndef __EMSCRIPTEN__
-    if (s.window && options_.fixedDt <= 0) Pace(frameStart);
+    if (s.window && options_.fixedDt <= 0) Pace(frameStart, s.world.time().TargetFrameRate());
 #endif
     return true;
 }
@@ -328,7 +327,7 @@ int Application::Finish() {
         exitCode = 1;
     }
     if (!options_.dump.empty()) {
-        nlohmann::json dump = {{"final", Snapshots::Take("final")}, {"snapshots", std::move(s.snapshots)}};
+        nlohmann::json dump = {{"final", Snapshots::Take(s.world, "final")}, {"snapshots", std::move(s.snapshots)}};
         if (!WriteJson(options_.dump, dump)) exitCode = 1;
     }
 #ifndef __EMSCRIPTEN__
@@ -448,7 +447,8 @@ int CheckContent() {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* gw_state() {
     static std::string text;
-    text = engine::Snapshots::Take("state").dump();
+    // The page has no world at hand: the running game's is the current one.
+    text = engine::World::Exists() ? engine::Snapshots::Take(engine::World::Current(), "state").dump() : "null";
     return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void gw_page_hidden(int hidden) {

@@ -10,12 +10,14 @@
 
 namespace engine {
 
+class World;
+
 class Snapshots {
 public:
     /// Adds a section computed at every snapshot; a later registration under the same name wins.
     static void AddSection(std::string name, std::function<nlohmann::json()> section);
-    /// One snapshot of everything now.
-    static nlohmann::json Take(const std::string& label);
+    /// One snapshot of everything in `world` now.
+    static nlohmann::json Take(World& world, const std::string& label);
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "platform/audio/audio_source.h"
 
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::Update() {
     Sync();
-    player_.Advance(Time::UnscaledDeltaTime());
+    player_.Advance(world().time().UnscaledDeltaTime());
 }
 
 void AudioSource::OnDisable() { player_.SetEnabled(false); }

@@ -1,6 +1,5 @@
 #include "platform/camera/camera_brain.h"
 
-#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/tween/ease.h"
@@ -18,7 +17,7 @@ CameraBrain* CameraBrain::Main() {
 }
 
 void CameraBrain::LateUpdate() {
-    const float dt = Time::DeltaTime();
+    const float dt = world().time().DeltaTime();
     for (VirtualCamera* cam : world().FindAll<VirtualCamera>()) cam->UpdatePose(dt);
     VirtualCamera* next = ChooseLive();
     if (!next) return;

@@ -1,24 +1,46 @@
 #include "platform/core/object.h"
 
-namespace engine {
+#include <algorithm>
 
-Object::Object() {
+#include "platform/core/world.h"
+
+namespace engine {
+namespace {
+std::uint32_t lastSerial = 0;
+}  // namespace
+
+ObjectTable::ObjectTable() : serial_(++lastSerial) { live_.push_back(this); }
+
+ObjectTable::~ObjectTable() { std::erase(live_, this); }
+
+std::uint32_t ObjectTable::Add(Object& object) {
+    std::uint32_t slot;
     if (freeSlots_.empty()) {
-        slot_ = static_cast<std::uint32_t>(slots_.size());
+        slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
     } else {
-        slot_ = freeSlots_.back();
+        slot = freeSlots_.back();
         freeSlots_.pop_back();
     }
-    slots_[slot_].object = this;
-    generation_ = slots_[slot_].generation;
+    slots_[slot].object = &object;
+    return slot;
+}
+
+void ObjectTable::Remove(std::uint32_t slot) {
+    SlotEntry& entry = slots_[slot];
+    entry.object = nullptr;
+    if (++entry.generation == 0) entry.generation = 1;  // 0 is reserved for "never set"
+    freeSlots_.push_back(slot);
+}
+
+Object::Object() : table_(World::Exists() ? &World::Current().Objects() : nullptr) {
+    if (!table_) return;
+    slot_ = table_->Add(*this);
+    generation_ = table_->slots_[slot_].generation;
 }
 
 Object::~Object() {
-    SlotEntry& entry = slots_[slot_];
-    entry.object = nullptr;
-    if (++entry.generation == 0) entry.generation = 1;  // 0 is reserved for "never set"
-    freeSlots_.push_back(slot_);
+    if (table_) table_->Remove(slot_);
 }
 
 }  // namespace engine

@@ -27,8 +27,9 @@ namespace engine {
 class Sequence {
 public:
     struct promise_type {
-        double wakeTime = 0;  // game time at which the sequence may go on
-        int wakeFrame = 0;    // and the first frame in which it may
+        float waitSeconds = 0;  // asked for by the last suspension, made into the two below
+        double wakeTime = 0;    // game time at which the sequence may go on
+        int wakeFrame = 0;      // and the first frame in which it may
 
         Sequence get_return_object() {
             return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
@@ -67,14 +68,14 @@ struct Wait {
     explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_suspend(Sequence::Handle h) const noexcept { h.promise().waitSeconds = seconds; }
     void await_resume() const noexcept {}
 };
 
 /// Suspends the sequence until the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_suspend(Sequence::Handle h) const noexcept { h.promise().waitSeconds = 0; }
     void await_resume() const noexcept {}
 };
 

@@ -4,23 +4,23 @@
 #include <cassert>
 
 #include "platform/core/log.h"
-#include "platform/core/time.h"
 
 namespace engine {
 namespace {
 World* current = nullptr;
+std::vector<World*> living;  // in the order they were made
 // Game time is a sum of frame steps; a wait that ends "on" a frame must not slip to the next
 // one because of rounding.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World::World() {
-    assert(!current && "only one world runs at a time");
+    living.push_back(this);
     current = this;
-    Time::Reset();
 }
 
 World::~World() {
+    MakeCurrent();  // what the objects' last steps reach is this world's
     tearingDown_ = true;
     while (!roots_.empty()) DestroyNow(*roots_.back());
     RunDestructions();
@@ -28,7 +28,8 @@ World::~World() {
     SweepSequences();
     delayedCalls_.clear();
     while (!services_.empty()) services_.pop_back();  // newest first: later services use older ones
-    current = nullptr;
+    std::erase(living, this);
+    if (current == this) current = living.empty() ? nullptr : living.back();
 }
 
 World& World::Current() {
@@ -37,6 +38,8 @@ World& World::Current() {
 }
 
 bool World::Exists() { return current != nullptr; }
+
+void World::MakeCurrent() { current = this; }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto* object = new SceneObject(*this, std::move(name));
@@ -93,7 +96,8 @@ SceneObject* World::Find(std::string_view path) const {
 }
 
 void World::Step(float unscaledDelta) {
-    Time::Advance(unscaledDelta);
+    MakeCurrent();
+    time_.Advance(unscaledDelta);
     RunHooks(Phase::Input);
     RunStarts();
     RunUpdates(false);
@@ -112,6 +116,7 @@ void World::Run(int frames, float delta) {
 }
 
 void World::SendApplicationPause(bool paused) {
+    MakeCurrent();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->awake_ && c->object_->activeInHierarchy_) c->OnApplicationPause(paused);
@@ -119,6 +124,7 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendApplicationQuit() {
+    MakeCurrent();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->awake_ && c->object_->activeInHierarchy_) c->OnApplicationQuit();
@@ -221,7 +227,15 @@ void World::StartSequence(Component& owner, Sequence sequence) {
         return;
     }
     sequences_.push_back({Ref<Component>(&owner), handle});
+    Resume(handle);
+}
+
+void World::Resume(Sequence::Handle handle) {
     handle.resume();
+    if (handle.done()) return;
+    auto& promise = handle.promise();
+    promise.wakeTime = time_.Now() + promise.waitSeconds;
+    promise.wakeFrame = time_.FrameCount() + 1;
 }
 
 void World::StopSequences(const Component& owner) {
@@ -231,14 +245,13 @@ void World::StopSequences(const Component& owner) {
 }
 
 void World::RunSequences() {
-    const double now = Time::Now() + kTimeEpsilon;
+    const double now = time_.Now() + kTimeEpsilon;
     for (std::size_t i = 0; i < sequences_.size(); ++i) {
         RunningSequence& s = sequences_[i];
         if (s.stopped || !s.owner || s.handle.done()) continue;
         const auto& promise = s.handle.promise();
-        if (Time::FrameCount() < promise.wakeFrame || now < promise.wakeTime) continue;
-        Sequence::Handle handle = s.handle;  // the vector may grow while it runs
-        handle.resume();
+        if (time_.FrameCount() < promise.wakeFrame || now < promise.wakeTime) continue;
+        Resume(s.handle);  // by value: the vector may grow while it runs
     }
     SweepSequences();
 }
@@ -252,11 +265,11 @@ void World::SweepSequences() {
 }
 
 void World::AddDelayedCall(Component& owner, std::string method, float delay) {
-    delayedCalls_.push_back({Ref<Component>(&owner), std::move(method), Time::Now() + delay});
+    delayedCalls_.push_back({Ref<Component>(&owner), std::move(method), time_.Now() + delay});
 }
 
 void World::RunDelayedCalls() {
-    const double now = Time::Now() + kTimeEpsilon;
+    const double now = time_.Now() + kTimeEpsilon;
     for (std::size_t i = 0; i < delayedCalls_.size();) {
         if (delayedCalls_[i].owner && now < delayedCalls_[i].time) {
             ++i;

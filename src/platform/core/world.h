@@ -1,7 +1,10 @@
 #pragma once
-// The running scene: owns every scene object, steps the frame, defers destruction, loads scenes
-// and keeps chosen objects alive across loads. One world runs at a time (`World::Current()`).
-// Platform modules plug into the frame as services with hooks at fixed phases.
+// The running scene: owns every scene object and the run's state (the object table, game time,
+// the random generator and, through its services, the saved values), steps the frame, defers
+// destruction, loads scenes and keeps chosen objects alive across loads. Several worlds may live
+// side by side; the current one (`World::Current()`) is the one that ran a frame last, and code
+// with no world at hand (new objects joining a table, static game helpers) uses it. Platform
+// modules plug into the frame as services with hooks at fixed phases.
 //
 // Frame order (Step):
 //   1. Input hooks (events and touch)
@@ -24,8 +27,11 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
+#include "platform/core/time.h"
 
 namespace engine {
 
@@ -48,9 +54,21 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The world that is running; asserts that there is one.
+    /// The current world: the one that ran a frame, was made or was made current last (of
+    /// those still alive); asserts that there is one.
     static World& Current();
     static bool Exists();
+    /// Makes this the world that new objects join and that code without a world at hand uses
+    /// (Step and the application messages do it themselves).
+    void MakeCurrent();
+
+    /// This world's game time.
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    /// This world's random generator.
+    Random& random() { return random_; }
+    /// The slots that this world's objects' handles name.
+    ObjectTable& Objects() { return objects_; }
 
     /// Creates an active, empty object under `parent` (null: at the scene root).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -116,6 +134,8 @@ private:
     void Enable(Component& component);
     void Disable(Component& component);
     void StartSequence(Component& owner, Sequence sequence);
+    /// Runs a sequence up to its next suspension and sets when it may go on.
+    void Resume(Sequence::Handle handle);
     void StopSequences(const Component& owner);
     void AddDelayedCall(Component& owner, std::string method, float delay);
 
@@ -132,6 +152,10 @@ private:
     void Unlink(SceneObject& object);
     void CompactComponents();
 
+    // First, so that it outlives every object and service.
+    ObjectTable objects_;
+    Time time_;
+    Random random_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed until compacted
     std::vector<Ref<Component>> startQueue_;

@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
-#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/debug/field_text.h"
 #include "platform/input/input_system.h"
@@ -178,12 +177,13 @@ void DebugOverlay::DrawRenderStats() const {
 }
 
 void DebugOverlay::DrawTimeScale() const {
-    float scale = Time::TimeScale();
+    Time& time = world_.time();
+    float scale = time.TimeScale();
     ImGui::SetNextItemWidth(-48);
     if (ImGui::SliderFloat("##timescale", &scale, 0, 4, "time scale %.2f"))
-        Time::SetTimeScale(scale);
+        time.SetTimeScale(scale);
     ImGui::SameLine();
-    if (ImGui::Button("1x")) Time::SetTimeScale(1);
+    if (ImGui::Button("1x")) time.SetTimeScale(1);
 }
 
 void DebugOverlay::DrawObjectTree() const {

@@ -1,6 +1,6 @@
 #include "platform/fx/auto_rotator.h"
 
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 #include "platform/core/transform.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ void AutoRotator::Describe(Fields& f) {
 
 void AutoRotator::Update() {
     Transform& t = transform();
-    t.SetLocalRotation(t.LocalRotation() * Euler(spinSpeed * Time::DeltaTime()));
+    t.SetLocalRotation(t.LocalRotation() * Euler(spinSpeed * world().time().DeltaTime()));
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ void FeedbackPlayer::Stop() {
 }
 
 void FeedbackPlayer::Update() {
-    if (playing_) Advance(Time::DeltaTime());
+    if (playing_) Advance(world().time().DeltaTime());
 }
 
 void FeedbackPlayer::OnDisable() {

@@ -1,12 +1,12 @@
 #include "platform/fx/particle_simulation.h"
 
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 #include "platform/fx/particle_system.h"
 
 namespace engine {
 
 ParticleSimulation::ParticleSimulation(World& world) {
-    world.AddHook(Phase::Followers, [this] { Step(Time::DeltaTime()); });
+    world.AddHook(Phase::Followers, [this, &world] { Step(world.time().DeltaTime()); });
 }
 
 void ParticleSimulation::Add(ParticleSystem& system) { systems_.Add(system); }

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/fx/particle_simulation.h"
@@ -66,7 +65,7 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::Awake() {
-    rng_.seed(static_cast<std::uint32_t>(Random::Range(0, INT_MAX)));
+    rng_.seed(static_cast<std::uint32_t>(world().random().Range(0, INT_MAX)));
     ParticleRenderer* renderer = GetComponent<ParticleRenderer>();
     renderer_ = renderer ? renderer : &gameObject().AddComponent<ParticleRenderer>();
 }

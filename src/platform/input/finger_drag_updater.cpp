@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/render/renderer.h"
 
@@ -58,7 +58,7 @@ bool FingerDragUpdater::FrameMovement(Vector2& pixels) const {
         (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f),
         (input.GetKey(Key::Down) ? 1.0f : 0.0f) - (input.GetKey(Key::Up) ? 1.0f : 0.0f)};
     const bool keyDrag = keys != Vector2(0, 0);
-    pixels += keys * keyDragSpeed * Time::DeltaTime();
+    pixels += keys * keyDragSpeed * world().time().DeltaTime();
     return !fingers.empty() || keyDrag;
 }
 

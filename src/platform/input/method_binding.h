@@ -27,7 +27,7 @@ class Methods {
 
     /// Makes `method` callable on `component` under `name`; a second registration replaces it.
     static void Register(Component& component, std::string name, Method method) {
-        Entry& entry = Table()[component.Slot()];
+        Entry& entry = Table()[Key(component)];
         if (entry.generation != component.Generation()) entry = {component.Generation(), {}};
         for (auto& [n, m] : entry.methods) {
             if (n == name) {
@@ -39,7 +39,7 @@ class Methods {
     }
     /// The method registered on `component` under `name`, or null.
     static const Method* Find(const Component& component, std::string_view name) {
-        auto it = Table().find(component.Slot());
+        auto it = Table().find(Key(component));
         if (it == Table().end() || it->second.generation != component.Generation()) return nullptr;
         for (const auto& [n, m] : it->second.methods) {
             if (n == name) return &m;
@@ -52,8 +52,12 @@ class Methods {
         std::uint32_t generation = 0;
         std::vector<std::pair<std::string, Method>> methods;
     };
-    static std::unordered_map<std::uint32_t, Entry>& Table() {
-        static std::unordered_map<std::uint32_t, Entry> table;
+    // Slots are numbered per world: the table's serial keeps two worlds' components apart.
+    static std::uint64_t Key(const Component& component) {
+        return std::uint64_t{component.TableSerial()} << 32 | component.Slot();
+    }
+    static std::unordered_map<std::uint64_t, Entry>& Table() {
+        static std::unordered_map<std::uint64_t, Entry> table;
         return table;
     }
 };

@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "platform/core/log.h"
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/world_pose.h"
 
@@ -461,7 +461,7 @@ void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at,
 // ----- the service ------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
-    world.AddHook(Phase::Physics, [this] { Step(); });
+    world.AddHook(Phase::Physics, [this, &world] { Step(world.time().DeltaTime()); });
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -536,9 +536,9 @@ void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Colli
 
 int PhysicsWorld::BodyCount() const { return impl_->bodyCount; }
 
-void PhysicsWorld::Step() {
+void PhysicsWorld::Step(float seconds) {
     impl_->PushMovedPoses();
-    const int steps = impl_->TakeSteps(Time::DeltaTime());
+    const int steps = impl_->TakeSteps(seconds);
     for (int i = 0; i < steps; ++i) impl_->dynamics.stepSimulation(impl_->fixedStep, 0);
     if (steps > 0) impl_->PullMovedBodies();
 }

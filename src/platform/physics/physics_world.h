@@ -71,7 +71,8 @@ private:
     friend class Rigidbody;
     struct Impl;
 
-    void Step();
+    /// Advances the bodies by `seconds` of game time, in fixed steps.
+    void Step(float seconds);
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void Rebuild(Collider& collider);

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/prefs/folder_lock.h"
 
 namespace engine {
@@ -442,19 +443,20 @@ bool PreferenceStore::Flush() {
 }
 
 namespace {
-std::unique_ptr<PreferenceStore>& Installed() {
-    static std::unique_ptr<PreferenceStore> store = PreferenceStore::InMemory();
-    return store;
-}
+// A world's store, held as one of its services: services outlive the world's objects, so their
+// last steps can still save.
+class InstalledStore : public Service {
+public:
+    explicit InstalledStore(World&) : store(PreferenceStore::InMemory()) {}
+    std::unique_ptr<PreferenceStore> store;
+};
 }  // namespace
 
-PreferenceStore& Preferences() {
-    return *Installed();
-}
+PreferenceStore& Preferences(World& world) { return *world.Get<InstalledStore>().store; }
 
-void InstallPreferences(std::unique_ptr<PreferenceStore> store) {
+void InstallPreferences(World& world, std::unique_ptr<PreferenceStore> store) {
     assert(store);
-    Installed() = std::move(store);
+    world.Get<InstalledStore>().store = std::move(store);
 }
 
 }  // namespace engine

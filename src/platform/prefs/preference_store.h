@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class World;
+
 class PreferenceStore {
   public:
     /// Opens (or creates) DIR/prefs.db and holds the folder's lock while the store lives; when
@@ -85,10 +87,10 @@ class PreferenceStore {
     bool anyDirty_ = false;
 };
 
-/// The process-wide store the game's saved values use; in memory until the application installs
-/// one. The reference stays valid until the next `InstallPreferences`.
-PreferenceStore& Preferences();
-/// Replaces the process-wide store (the previous one is destroyed without a flush).
-void InstallPreferences(std::unique_ptr<PreferenceStore> store);
+/// The store `world`'s saved values use; in memory until the application installs one. The
+/// reference stays valid until the next `InstallPreferences` on that world, or its end.
+PreferenceStore& Preferences(World& world);
+/// Replaces `world`'s store (the previous one is destroyed without a flush).
+void InstallPreferences(World& world, std::unique_ptr<PreferenceStore> store);
 
 }  // namespace engine

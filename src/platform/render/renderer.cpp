@@ -1,7 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/core/log.h"
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/directional_light.h"
@@ -90,7 +90,7 @@ void Renderer::SetOverlay(std::function<void()> draw) { frame_->overlay = std::m
 void Renderer::Render() {
     if (!builder_) builder_ = std::make_unique<FrameBuilder>(*frame_, Font::Default(), 0);
     FrameData& frame = *frame_;
-    builder_->Begin(Time::UnscaledNow());
+    builder_->Begin(world_.time().UnscaledNow());
     frame.screen = screen_;
     CollectScene(*builder_);
     CollectScreen(*builder_);

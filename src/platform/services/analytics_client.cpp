@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 
 namespace engine {
 namespace {
@@ -50,8 +50,8 @@ AnalyticsClient::AnalyticsClient(AnalyticsDef def) : def_(std::move(def)) {
     if (!def_.wallClock) def_.wallClock = [] { return std::chrono::system_clock::now(); };
 }
 
-AnalyticsClient::AnalyticsClient(World&)
-    : AnalyticsClient(AnalyticsDef{.clock = [] { return Time::UnscaledNow(); }}) {}
+AnalyticsClient::AnalyticsClient(World& world)
+    : AnalyticsClient(AnalyticsDef{.clock = [&world] { return world.time().UnscaledNow(); }}) {}
 
 void AnalyticsClient::Initialize(const std::filesystem::path& dataDir) {
     file_ = dataDir / "analytics.jsonl";

@@ -1,11 +1,11 @@
 #include "platform/spline/spline_followers.h"
 
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 
 namespace engine {
 
 SplineFollowers::SplineFollowers(World& world) {
-    world.AddHook(Phase::Followers, [this] { Advance(Time::DeltaTime()); });
+    world.AddHook(Phase::Followers, [this, &world] { Advance(world.time().DeltaTime()); });
 }
 
 void SplineFollowers::Add(SplineFollower& follower) { followers_.Add(follower); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 
 namespace engine {
 namespace {
@@ -12,7 +12,7 @@ constexpr float kEpsilon = 1e-5f;
 }  // namespace
 
 Tweens::Tweens(World& world) {
-    world.AddHook(Phase::Tweens, [this] { Advance(Time::DeltaTime()); });
+    world.AddHook(Phase::Tweens, [this, &world] { Advance(world.time().DeltaTime()); });
 }
 
 TweenStepId Tweens::AddTransition(Object& target, const void* property, const TweenOps& ops,

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/core/time.h"
+#include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
@@ -67,11 +67,11 @@ void UiSystem::VisitGraphics(F&& visit) const {
 
 void UiSystem::LayOut() {
     for (Canvas* canvas : CanvasesInOrder()) canvas->LayOut();
-    laidOutFrame_ = Time::FrameCount();
+    laidOutFrame_ = world_.time().FrameCount();
 }
 
 void UiSystem::LayOutOncePerFrame() {
-    if (laidOutFrame_ != Time::FrameCount()) LayOut();
+    if (laidOutFrame_ != world_.time().FrameCount()) LayOut();
 }
 
 Selectable* UiSystem::SelectableAt(Vector2 pixel) {
