@@ -11,7 +11,12 @@ std::uint32_t lastSerial = 0;
 
 ObjectTable::ObjectTable() : serial_(++lastSerial) { live_.push_back(this); }
 
-ObjectTable::~ObjectTable() { std::erase(live_, this); }
+ObjectTable::~ObjectTable() {
+    std::erase(live_, this);
+    for (const SlotEntry& entry : slots_) {
+        if (entry.object) entry.object->table_ = nullptr;
+    }
+}
 
 std::uint32_t ObjectTable::Add(Object& object) {
     std::uint32_t slot;

@@ -68,7 +68,8 @@ public:
     std::uint32_t Generation() const { return generation_; }
 
 private:
-    ObjectTable* table_;
+    friend class ObjectTable;
+    ObjectTable* table_;  // null once the table has ended before the object
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };

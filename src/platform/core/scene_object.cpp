@@ -83,6 +83,8 @@ std::string SceneObject::Path() const {
 
 void SceneObject::Attach(std::unique_ptr<Component> component, bool wake) {
     Component& c = *component;
+    assert(c.TableSerial() == world_.Objects().Serial() &&
+           "a component joins the current world's table: make its object's world current first");
     c.object_ = this;
     components_.push_back(std::move(component));
     world_.Register(c);

@@ -42,6 +42,7 @@ bool World::Exists() { return current != nullptr; }
 void World::MakeCurrent() { current = this; }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    MakeCurrent();  // its components join this world's table
     auto* object = new SceneObject(*this, std::move(name));
     if (parent) {
         object->parent_ = parent;

@@ -2,8 +2,8 @@
 // The running scene: owns every scene object and the run's state (the object table, game time,
 // the random generator and, through its services, the saved values), steps the frame, defers
 // destruction, loads scenes and keeps chosen objects alive across loads. Several worlds may live
-// side by side; the current one (`World::Current()`) is the one that ran a frame last, and code
-// with no world at hand (new objects joining a table, static game helpers) uses it. Platform
+// side by side; the current one (`World::Current()`) is the one used last, and code with no
+// world at hand (new objects joining a table, static game helpers) uses it. Platform
 // modules plug into the frame as services with hooks at fixed phases.
 //
 // Frame order (Step):
@@ -54,12 +54,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The current world: the one that ran a frame, was made or was made current last (of
-    /// those still alive); asserts that there is one.
+    /// The current world: of those alive, the one that last ran a frame, created an object, was
+    /// made or was made current; asserts that there is one.
     static World& Current();
     static bool Exists();
     /// Makes this the world that new objects join and that code without a world at hand uses
-    /// (Step and the application messages do it themselves).
+    /// (Step, CreateObject and the application messages do it themselves).
     void MakeCurrent();
 
     /// This world's game time.
