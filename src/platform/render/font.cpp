@@ -212,11 +212,13 @@ void ReadLetters(std::string_view text, OnLetter letter, OnLineBreak lineBreak) 
 }  // namespace
 
 const std::shared_future<Font*>& Font::Making() {
-    static const std::shared_future<Font*> making = Async([] {
-        auto* font = new Font;  // never freed: texts are drawn until the process ends
+    // Neither is ever freed: texts are drawn until the process ends, and a run that quits before
+    // its first text still holds the font through this future, so a leak check sees it in use.
+    static const auto& making = *new std::shared_future<Font*>(Async([] {
+        auto* font = new Font;
         font->LoadFirstFound();
         return font;
-    }).share();
+    }).share());
     return making;
 }
 
