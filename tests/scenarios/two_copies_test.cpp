@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,8 +75,11 @@ TEST(TwoCopies, TheSecondCopyOnOneDataFolderSavesNothingAndSaysSo) {
     EXPECT_TRUE(ReadAll(dir / "prefs.db") == before) << "the second copy wrote nothing";
 
     // The first copy flips its toggle 0.6 s of game time in, a few dozen frames: it is told to
-    // quit only once it has had time enough for that on a busy machine.
-    std::this_thread::sleep_until(firstStarted + std::chrono::seconds(3));
+    // quit only once it has had time enough for that on a busy machine (the sanitizer build on a
+    // loaded one took more than 3 s), at least as long again as the second copy's whole run.
+    const auto secondEnded = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(std::max(firstStarted + std::chrono::seconds(6),
+                                           secondEnded + (secondEnded - firstStarted)));
     kill(first, SIGTERM);
     const std::optional<int> firstCode = WaitForExit(first, 60);
     if (!firstCode) KillGame(first);
