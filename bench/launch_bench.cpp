@@ -39,7 +39,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 // A data folder whose saved level is `level` (0 is room 1), so a run starts in that room's menu.
 fs::path DataFolderAt(int level) {
-    const fs::path dir = fs::temp_directory_path() / ("gw-launch-" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("gw-launch-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     auto store = engine::PreferenceStore::OpenIn(dir);
     store->SetInt("lvl", level);

@@ -237,7 +237,7 @@ Options ParseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        const int value = std::atoi(argv[i + 1]);
+        const int value = static_cast<int>(std::strtol(argv[i + 1], nullptr, 10));
         if (flag == "--iterations") o.iterations = value;
         else if (flag == "--warmup") o.warmup = value;
         else if (flag == "--measured") o.measured = value;

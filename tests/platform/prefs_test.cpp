@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

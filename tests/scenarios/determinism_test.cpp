@@ -13,7 +13,7 @@ namespace {
 void DropWallTimes(nlohmann::json& value) {
     if (value.is_object()) {
         value.erase("wallTime");
-        for (auto& [key, child] : value.items()) DropWallTimes(child);
+        for (const auto& [key, child] : value.items()) DropWallTimes(child);
     } else if (value.is_array()) {
         for (auto& child : value) DropWallTimes(child);
     }

@@ -1,7 +1,7 @@
 // Whole-binary runs ended by a termination signal, with and without a window: each quits as a
 // player closing the window would (quit callbacks, the store's flush, the dump).
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <chrono>

@@ -3,6 +3,7 @@
 // portrait screen and on a tall phone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "level/room_behav.h"
@@ -37,7 +38,7 @@ constexpr Screen kScreens[] = {{"540x960", 540.0f / 960}, {"1080x2400", 1080.0f 
 class StartFraming : public GameFixture, public ::testing::WithParamInterface<int> {
   protected:
     static constexpr float kStep = 1.0f / 30;
-    void Play(float seconds) { world.Run(static_cast<int>(seconds / kStep + 0.5f), kStep); }
+    void Play(float seconds) { world.Run(static_cast<int>(std::lround(seconds / kStep)), kStep); }
 };
 
 TEST_P(StartFraming, TheHeadStaysInFrameInTheMenuAndThroughTheBlendToPlay) {
@@ -46,14 +47,14 @@ TEST_P(StartFraming, TheHeadStaysInFrameInTheMenuAndThroughTheBlendToPlay) {
     const TreeController& tree = *room->tree;
     const engine::Camera& camera = *engine::Camera::Main();
     // The menu camera circles the tree slowly; a player may wait at the menu through a turn.
-    for (float t = 0; t < 130; t += 0.5f) {
+    for (int step = 1; step <= 260; ++step) {
         world.Run(5, 0.1f);
-        EXPECT_TRUE(HeadInFrame(camera, tree)) << "in the menu at " << t + 0.5f << " s";
+        EXPECT_TRUE(HeadInFrame(camera, tree)) << "in the menu at " << step * 0.5f << " s";
     }
     ASSERT_TRUE(engine::ClickButton(world, "StartButton"));
-    for (float t = 0; t < 4; t += 0.25f) {
+    for (int step = 1; step <= 16; ++step) {
         Play(0.25f);
-        EXPECT_TRUE(HeadInFrame(camera, tree)) << t + 0.25f << " s after PLAY";
+        EXPECT_TRUE(HeadInFrame(camera, tree)) << step * 0.25f << " s after PLAY";
     }
 }
 

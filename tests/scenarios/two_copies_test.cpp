@@ -2,7 +2,7 @@
 // progress. It shows the saved progress, saves nothing and says so in one line.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <csignal>
 #include <sys/file.h>
 #include <unistd.h>
 

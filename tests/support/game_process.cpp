@@ -1,7 +1,7 @@
 #include "support/game_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // The screens in the level flow: the game's managers, the first room and the screen templates,
 // driven through menu, start, play, finish and next by button clicks.
 #include <climits>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -39,7 +40,7 @@ class ScreensFlowTest : public GameFixture {
         EXPECT_TRUE(scene) << (scene.errors.empty() ? "" : scene.errors.front());
         engine::InstantiateScene(world, *scene.value);
     }
-    void Run(float seconds) { world.Run(static_cast<int>(seconds * 30 + 0.5f), 1.0f / 30); }
+    void Run(float seconds) { world.Run(static_cast<int>(std::lround(seconds * 30)), 1.0f / 30); }
     void Click(const char* button) {
         ASSERT_TRUE(engine::ClickButton(world, button)) << button;
         Run(0.5f);
@@ -69,7 +70,7 @@ class ScreensFlowTest : public GameFixture {
     }
     void PlayUntilTheFinishScreenCounted() {
         Click("StartButton");
-        for (float waited = 0; !Open("FinishPanel") && waited < 60; waited += 0.1f) Run(0.1f);
+        for (int tenths = 0; !Open("FinishPanel") && tenths < 600; ++tenths) Run(0.1f);
         ASSERT_TRUE(Open("FinishPanel")) << "the tree reaches the end of the path";
         Run(5.3f);
     }

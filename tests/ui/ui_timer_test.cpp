@@ -1,5 +1,7 @@
 #include "ui/ui_timer.h"
 
+#include <cmath>
+
 #include "platform/core/time.h"
 #include "platform/services/haptics.h"
 #include "screens_rig.h"
@@ -92,7 +94,7 @@ TEST_F(CountdownTest, EachNumberJumpsUpTenPixelsAndSinksBackSlowly) {
     float moved = (text.LocalPosition().y - last.y) * text.Parent()->LossyScale().y;  // screen pixels, y down
     last = text.LocalPosition();
     const auto stepAndSum = [&](float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds / kDt + 0.5f); ++frame) {
+        for (int frame = 0; frame < static_cast<int>(std::lround(seconds / kDt)); ++frame) {
             Step();
             moved += (text.LocalPosition().y - last.y) * text.Parent()->LossyScale().y;
             last = text.LocalPosition();

@@ -105,8 +105,8 @@ namespace {
 // off and the input service makes fingers from each source once.
 class EventPump {
 public:
-    EventPump(World& world, Window& window, DebugOverlay* overlay, const std::filesystem::path& screenshots)
-        : world_(world), window_(window), overlay_(overlay), screenshots_(screenshots) {}
+    EventPump(World& world, Window& window, DebugOverlay* overlay, std::filesystem::path screenshots)
+        : world_(world), window_(window), overlay_(overlay), screenshots_(std::move(screenshots)) {}
 
     /// Handles every pending event; false once the player asked to quit.
     bool Pump() {

@@ -15,6 +15,7 @@ namespace engine {
 /// Deepest nesting of lists and objects that a JSON text may have.
 inline constexpr int kMaxJsonDepth = 200;
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its implicit moves are the JSON value's and a string's, which do not throw
 struct ParsedJson {
     nlohmann::json value;
     std::string error;  // "<name>: <JSON pointer>: what is wrong", empty on success

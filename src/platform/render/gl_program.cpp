@@ -16,7 +16,8 @@ std::string InfoLog(GLuint object, bool program) {
     std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
     program ? glGetProgramInfoLog(object, length, nullptr, log.data())
             : glGetShaderInfoLog(object, length, nullptr, log.data());
-    return log.c_str();
+    if (const std::size_t end = log.find('\0'); end != std::string::npos) log.resize(end);  // the driver's terminator
+    return log;
 }
 
 GLuint Compile(GLenum stage, const char* body, bool es, std::string& error) {
