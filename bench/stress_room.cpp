@@ -5,7 +5,10 @@
 // whose component does its logic in Update, the head a component, colliders and rigid bodies
 // of our physics layer, frames run by World::Step with no renderer (the headless case).
 //
-//   stress_room [--iterations N] [--warmup N] [--measured N]
+//   stress_room [--iterations N] [--warmup N] [--measured N] [--threads N]
+//
+// --threads is the number of job-system workers that help the main thread with the probes (0:
+// everything on the main thread).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/data/template.h"
+#include "platform/jobs/jobs.h"
 #include "platform/physics/physics.h"
 
 namespace {
@@ -49,23 +54,29 @@ Tally tally;
 // 0 in the first frame after set-up.
 int Frame(const World& world) { return world.time().FrameCount() - 1; }
 
+class Crowd;
+
+// Walks its heading, turning a quarter every two seconds, and probes the ground ahead and the
+// way ahead; its crowd casts every townsperson's probes at once.
 class Townsperson : public Component {
     GW_COMPONENT(Townsperson, "Bench.Townsperson")
     double heading0 = 0;  // radians
 
-    void Start() override {
-        physics_ = &world().Get<PhysicsWorld>();
-        body_ = GetComponent<Rigidbody>();
-    }
+    void Start() override;
+    void OnDisable() override;
 
-    void Update() override {
-        const double theta = heading0 + (kPi / 2) * double(Frame(world()) / kTurnFrames);
+    /// Sets this frame's velocity and writes the two probes from where the body stands.
+    void Walk(int frame, RayQuery& groundProbe, RayQuery& obstacleProbe) {
+        const double theta = heading0 + (kPi / 2) * double(frame / kTurnFrames);
         const Vector3 f{float(std::sin(theta)), 0, float(std::cos(theta))};
-        const Vector3 p = transform().Position();
+        const Vector3 eye = transform().Position() + Vector3{0, 2.5f, 0};
         Rigidbody& body = *body_;
         body.SetVelocity({kSpeed * f.x, body.Velocity().y, kSpeed * f.z});
-        const bool groundAhead = physics_->Raycast(p + Vector3{0, 2.5f, 0} + f, {0, -1, 0}, 5, Only(kGround)).has_value();
-        const bool obstacle = physics_->Raycast(p + Vector3{0, 2.5f, 0}, f, 3.5f, Only(kPropsLayer)).has_value();
+        groundProbe = {.origin = eye + f, .direction = {0, -1, 0}, .maxDistance = 5, .mask = Only(kGround)};
+        obstacleProbe = {.origin = eye, .direction = f, .maxDistance = 3.5f, .mask = Only(kPropsLayer)};
+    }
+    /// What the probes met.
+    void Sense(bool groundAhead, bool obstacle) {
         if (!tally.counting) return;
         tally.rayA += groundAhead;
         tally.rayB += obstacle;
@@ -77,9 +88,53 @@ class Townsperson : public Component {
     }
 
 private:
-    PhysicsWorld* physics_ = nullptr;  // the world's service outlives every component
     Ref<Rigidbody> body_;
+    Crowd* crowd_ = nullptr;  // the parent's, which outlives its townspeople
 };
+
+// The townspeople under it join it; each frame it walks them all and casts their probes in
+// one batch, into lists kept between frames.
+class Crowd : public Component {
+    GW_COMPONENT(Crowd, "Bench.Crowd")
+public:
+    void Join(Townsperson& member) {
+        members_.push_back(&member);
+        probes_.resize(2 * members_.size());
+        hits_.resize(probes_.size());
+    }
+    void Leave(Townsperson& member) {
+        std::erase(members_, &member);
+        probes_.resize(2 * members_.size());
+        hits_.resize(probes_.size());
+    }
+
+    void Start() override { physics_ = &world().Get<PhysicsWorld>(); }
+
+    void Update() override {
+        const int k = Frame(world());
+        for (std::size_t i = 0; i < members_.size(); ++i) members_[i]->Walk(k, probes_[2 * i], probes_[2 * i + 1]);
+        physics_->RaycastBatch(probes_, hits_);
+        for (std::size_t i = 0; i < members_.size(); ++i)
+            members_[i]->Sense(hits_[2 * i].has_value(), hits_[2 * i + 1].has_value());
+    }
+
+private:
+    PhysicsWorld* physics_ = nullptr;  // the world's service outlives every component
+    std::vector<Townsperson*> members_;
+    std::vector<RayQuery> probes_;  // two per member: ground ahead, way ahead
+    std::vector<std::optional<RaycastHit>> hits_;
+};
+
+void Townsperson::Start() {
+    body_ = GetComponent<Rigidbody>();
+    crowd_ = transform().Parent()->Object().GetComponent<Crowd>();
+    crowd_->Join(*this);
+}
+
+void Townsperson::OnDisable() {
+    if (crowd_) crowd_->Leave(*this);
+    crowd_ = nullptr;
+}
 
 // A point circling the room at 10 m/s that looks for props ahead and townspeople around it.
 class Head : public Component {
@@ -184,6 +239,7 @@ std::vector<SceneObject*> BuildRoom(World& world, const Placement& p) {
     for (int i = 0; i < kProps; ++i)
         Instantiate(world, *prop, {.parent = &props, .position = Vector3{float(p.px[i]), 0.5f, float(p.pz[i])}});
     SceneObject& crowd = world.CreateObject("Crowd", &room);
+    crowd.AddComponent<Crowd>();
     const auto person = Parse(kTownsperson, "townsperson.json");
     std::vector<SceneObject*> people;
     for (int j = 0; j < kTownspeople; ++j) {
@@ -231,6 +287,7 @@ struct Options {
     int iterations = 10;  // Bullet's default
     int warmup = 60;
     int measured = 600;
+    int threads = 0;  // job-system workers
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -241,6 +298,7 @@ Options ParseOptions(int argc, char** argv) {
         if (flag == "--iterations") o.iterations = value;
         else if (flag == "--warmup") o.warmup = value;
         else if (flag == "--measured") o.measured = value;
+        else if (flag == "--threads") o.threads = value;
     }
     return o;
 }
@@ -252,6 +310,7 @@ int main(int argc, char** argv) {
     Log::SetQuiet(true);
     RegisterPhysicsComponents();
     ComponentTypes::Register<Townsperson>();
+    ComponentTypes::Register<Crowd>();
     ComponentTypes::Register<Head>();
     const Placement placement = Place();
     std::printf("rejected tries: %d\n", placement.rejected);
@@ -263,6 +322,7 @@ int main(int argc, char** argv) {
     std::printf("npc 0  = (%.6f, %.6f) heading0 %.6f\n", placement.nx[0], placement.nz[0], placement.heading0[0]);
 
     World world;
+    world.Get<JobSystem>().SetWorkers(options.threads);
     PhysicsWorld& physics = world.Get<PhysicsWorld>();
     physics.SetGravity({0, -9.8f, 0});
     physics.SetFixedTimeStep(1 / 60.0f);
@@ -324,9 +384,11 @@ int main(int argc, char** argv) {
     std::printf("  frame-loop overhead: World::Step (start queue, Update and LateUpdate passes over all %d components, "
                 "sequence and delayed-call lists, hooks, destruction queue), the physics layer's pose check of every "
                 "body before the step and write-back of the moving ones after it; 3 clock reads per frame\n",
-                kProps + 1 + 3 * kTownspeople + 1);
-    std::printf("  build: %s; threads used: 1 (main thread; %u hardware threads available)\n", BuildType(),
-                std::thread::hardware_concurrency());
+                kProps + 1 + 3 * kTownspeople + 2);
+    const int workers = world.Get<JobSystem>().Workers();
+    std::printf("  build: %s; threads used: %d (main thread + %d job-system workers for the probes; %u hardware "
+                "threads available)\n",
+                BuildType(), 1 + workers, workers, std::thread::hardware_concurrency());
     std::printf("  cpu: %s\n", CpuName().c_str());
     return 0;
 }

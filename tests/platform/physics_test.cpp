@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/data/template.h"
+#include "platform/jobs/jobs.h"
 
 using namespace engine;
 
@@ -113,6 +116,59 @@ TEST_F(Physics, ColliderFollowsItsObjectsScaleRotationAndCenter) {
     EXPECT_NEAR(hit->point.z, 5, 1e-3f);
     EXPECT_FALSE(physics.Raycast({0, 0.6f, 0}, {0, 0, 1}, 50))
         << "half its height, doubled, is 0.5";
+}
+
+// Rays shared out over workers meet exactly what they meet one after another: each worker walks
+// the broadphase with its own state, on a busy scene of every shape, layer and trigger, with
+// bodies that have fallen and rest on others, and rays that miss, hit, start inside or are void.
+TEST_F(Physics, BatchedRaycastsGiveWhatOneByOneRaycastsGive) {
+    std::mt19937 random(19);
+    auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    auto point = [&] { return Vector3{between(-30, 30), between(-1, 8), between(-30, 30)}; };
+    Floor();
+    for (int i = 0; i < 600; ++i) {
+        SceneObject& o = world.CreateObject("Prop " + std::to_string(i));
+        o.layer = i % 4;
+        o.transform.SetPosition(point());
+        o.transform.SetRotation(glm::angleAxis(between(0, 6), glm::normalize(point() + Vector3{0, 9, 0})));
+        Collider* shape = nullptr;
+        switch (i % 3) {
+            case 0: shape = &o.AddComponent<BoxCollider>(); break;
+            case 1: shape = &o.AddComponent<SphereCollider>(); break;
+            default: shape = &o.AddComponent<CapsuleCollider>(); break;
+        }
+        if (i % 7 == 0) shape->SetTrigger(true);
+        if (i % 5 == 0) o.AddComponent<Rigidbody>();
+    }
+    Simulate(0.5f);
+
+    std::vector<RayQuery> rays;
+    for (int i = 0; i < 3000; ++i) {
+        rays.push_back({.origin = point(), .direction = point(), .maxDistance = between(0, 40),
+                        .mask = {i % 5 == 0 ? kAllLayers.bits : Only(i % 4).bits | Only((i + 1) % 4).bits}});
+    }
+    rays[7].direction = {0, 0, 0};
+    rays[8].maxDistance = 0;
+    std::vector<std::optional<RaycastHit>> alone;
+    for (const RayQuery& r : rays) alone.push_back(physics.Raycast(r.origin, r.direction, r.maxDistance, r.mask));
+    const auto hits = std::count_if(alone.begin(), alone.end(), [](const auto& h) { return h.has_value(); });
+    ASSERT_GT(hits, 300) << "a scene busy enough to walk deep into the tree";
+    ASSERT_LT(hits, 2900);
+
+    world.Get<JobSystem>().SetWorkers(4);
+    std::vector<std::optional<RaycastHit>> batched(rays.size());
+    for (int round = 0; round < 10; ++round) {
+        std::fill(batched.begin(), batched.end(), RaycastHit{});
+        physics.RaycastBatch(rays, batched);
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            ASSERT_EQ(batched[i].has_value(), alone[i].has_value()) << "ray " << i << ", round " << round;
+            if (!alone[i]) continue;
+            ASSERT_EQ(batched[i]->collider, alone[i]->collider) << "ray " << i;
+            ASSERT_EQ(batched[i]->distance, alone[i]->distance) << "ray " << i;
+            ASSERT_EQ(batched[i]->point, alone[i]->point) << "ray " << i;
+            ASSERT_EQ(batched[i]->normal, alone[i]->normal) << "ray " << i;
+        }
+    }
 }
 
 TEST_F(Physics, OverlapBoxTurnedFortyFiveDegreesCoversWhatOnlyTheTurnedBoxCovers) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/jobs/jobs.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/world_pose.h"
 
@@ -173,6 +174,36 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     bool triggers;
 };
 
+// What a ray meets in the broadphase tree: its candidates' shapes are tested one by one (as
+// the collision world's own ray test does, so the closest hit and ties come out the same), and
+// the walk stops testing once a hit at the origin is found.
+struct RayWalk : btDbvt::ICollide {
+    RayWalk(const btVector3& from, const btVector3& to, ClosestRay& result) : result(result) {
+        fromAt.setIdentity();
+        fromAt.setOrigin(from);
+        toAt.setIdentity();
+        toAt.setOrigin(to);
+        const btVector3 along = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = along[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[i];
+            signs[i] = inverse[i] < 0;
+        }
+        lambdaMax = along.dot(to - from);
+    }
+    void Process(const btDbvtNode* leaf) override {
+        if (result.m_closestHitFraction == 0) return;
+        auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return;
+        btCollisionWorld::rayTestSingle(fromAt, toAt, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        result);
+    }
+    ClosestRay& result;
+    btTransform fromAt, toAt;
+    btVector3 inverse;
+    unsigned signs[3]{};
+    btScalar lambdaMax = 0;
+};
+
 // Collects the colliders of the bodies that the query object penetrates; a touch at distance 0
 // is no overlap.
 struct Overlaps : btCollisionWorld::ContactResultCallback {
@@ -217,6 +248,7 @@ struct PhysicsWorld::Impl {
     void PullMovedBodies();
     void Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask, bool triggers,
                  std::vector<Collider*>& found);
+    std::optional<RaycastHit> Raycast(const RayQuery& ray, bool triggers, int slot);
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -232,6 +264,9 @@ struct PhysicsWorld::Impl {
     std::vector<int> moving;  // dynamic bodies, in the order they became dynamic
     std::array<std::uint32_t, 32> layerMasks;
     WorldPoses poses;
+    JobSystem* jobs = nullptr;  // the world's; an older service, so it outlives this one
+    // The broadphase's own ray walk shares one stack, so each job slot walks with its own.
+    std::array<btAlignedObjectArray<const btDbvtNode*>, JobSystem::kMostSlots> rayStacks;
     double pendingTime = 0;
     float fixedStep = 1 / 60.0f;
     int bodyCount = 0;
@@ -461,6 +496,7 @@ void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at,
 // ----- the service ------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
+    impl_->jobs = &world.Get<JobSystem>();
     world.AddHook(Phase::Physics, [this, &world] { Step(world.time().DeltaTime()); });
 }
 
@@ -507,20 +543,37 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     }
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                                LayerMask mask) const {
-    const float length = glm::length(direction);
-    if (!(length > 0) || !(maxDistance > 0)) return std::nullopt;
-    const float reach = std::min(maxDistance, kMaxRayLength);
-    const btVector3 from = Bt(origin);
-    const btVector3 to = Bt(origin + direction * (reach / length));
-    ClosestRay ray(from, to, static_cast<int>(mask.bits), queriesHitTriggers);
-    impl_->dynamics.rayTest(from, to, ray);
+std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(const RayQuery& q, bool triggers, int slot) {
+    const float length = glm::length(q.direction);
+    if (!(length > 0) || !(q.maxDistance > 0)) return std::nullopt;
+    const float reach = std::min(q.maxDistance, kMaxRayLength);
+    const btVector3 from = Bt(q.origin);
+    const btVector3 to = Bt(q.origin + q.direction * (reach / length));
+    ClosestRay ray(from, to, static_cast<int>(q.mask.bits), triggers);
+    RayWalk walk(from, to, ray);
+    btAlignedObjectArray<const btDbvtNode*>& stack = rayStacks[static_cast<std::size_t>(slot)];
+    for (const btDbvt& tree : broadphase.m_sets)
+        tree.rayTestInternal(tree.m_root, from, to, walk.inverse, walk.signs, walk.lambdaMax, btVector3(0, 0, 0),
+                             btVector3(0, 0, 0), stack, walk);
     if (!ray.hasHit()) return std::nullopt;
     return RaycastHit{.point = Vec(ray.m_hitPointWorld),
                       .normal = Vec(ray.m_hitNormalWorld),
                       .distance = ray.m_closestHitFraction * reach,
-                      .collider = impl_->bodies[ray.m_collisionObject->getUserIndex()].collider};
+                      .collider = bodies[static_cast<std::size_t>(ray.m_collisionObject->getUserIndex())].collider};
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                LayerMask mask) const {
+    return impl_->Raycast({origin, direction, maxDistance, mask}, queriesHitTriggers, JobSystem::CurrentSlot());
+}
+
+void PhysicsWorld::RaycastBatch(std::span<const RayQuery> rays, std::span<std::optional<RaycastHit>> hits) const {
+    assert(hits.size() >= rays.size() && "one result per ray");
+    constexpr std::size_t kFewest = 16;  // rays per piece: fewer cost more in handing out than they save
+    const std::size_t grain = std::max(kFewest, rays.size() / (4 * static_cast<std::size_t>(impl_->jobs->Slots())));
+    impl_->jobs->ParallelFor(rays.size(), grain, [&](std::size_t begin, std::size_t end, int slot) {
+        for (std::size_t i = begin; i < end; ++i) hits[i] = impl_->Raycast(rays[i], queriesHitTriggers, slot);
+    });
 }
 
 void PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::vector<Collider*>& found,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -26,6 +27,14 @@ struct RaycastHit {
     Vector3 normal{0, 0, 0};
     float distance = 0;  // from the ray's origin, metres
     Collider* collider = nullptr;
+};
+
+/// One ray of a batch: Raycast's arguments.
+struct RayQuery {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};
+    float maxDistance = 0;
+    LayerMask mask = kAllLayers;
 };
 
 class PhysicsWorld : public Service {
@@ -54,6 +63,12 @@ public:
     /// `maxDistance` metres (cut at 100 km), or nothing.
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                       LayerMask mask = kAllLayers) const;
+    /// Casts every ray of `rays` as Raycast does and writes what ray i meets to `hits[i]`
+    /// (`hits` is at least as long as `rays`). The rays are shared out over the world's job
+    /// system; the results are those of one Raycast after another, and nothing is allocated once
+    /// the first batch has run. Bodies must not move meanwhile (call it from game code, not from
+    /// physics callbacks).
+    void RaycastBatch(std::span<const RayQuery> rays, std::span<std::optional<RaycastHit>> hits) const;
     /// Fills `found` with the colliders on `mask` that overlap a box (half extents in metres,
     /// turned by `rotation`), in creation order. `found` keeps its room, so a query made every
     /// frame into one kept list allocates nothing.
