@@ -17,6 +17,17 @@ struct InSlot {
     int previous;
 };
 
+constexpr int kSpinsBeforeSleep = 20000;  // some tens of microseconds
+
+// Tells the core that this thread only waits.
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 }  // namespace
 
 JobSystem::~JobSystem() { Stop(); }
@@ -67,11 +78,17 @@ void JobSystem::Run(std::size_t count, std::size_t grain, void* body, Invoke inv
     }
     wake_.notify_all();
     TakePieces(0);
+    {
+        const std::lock_guard lock(mutex_);
+        open_ = false;  // a worker that wakes only now finds nothing to join
+    }
+    // The last pieces end within microseconds: waiting for them awake saves the caller a sleep
+    // and a wake, which cost more than that.
+    for (int spin = 0; spin < kSpinsBeforeSleep && busy_.load() > 0; ++spin) Relax();
     std::exception_ptr failure;
     {
         std::unique_lock lock(mutex_);
-        open_ = false;  // a worker that wakes only now finds nothing to join
-        idle_.wait(lock, [this] { return busy_ == 0; });
+        idle_.wait(lock, [this] { return busy_.load() == 0; });
         failure = std::exchange(failure_, nullptr);
     }
     if (failure) std::rethrow_exception(failure);
@@ -105,7 +122,7 @@ void JobSystem::Work(int slot) {
         lock.unlock();
         TakePieces(slot);
         lock.lock();
-        if (--busy_ == 0) idle_.notify_one();
+        if (busy_.fetch_sub(1) == 1) idle_.notify_one();
     }
 }
 

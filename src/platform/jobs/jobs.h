@@ -68,11 +68,11 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;  // workers: a range is open, or stop
     std::condition_variable idle_;  // the caller: the last busy worker is done
-    // Guarded by mutex_:
+    // Guarded by mutex_ (busy_ only grows under it):
     unsigned long long generation_ = 0;  // counts the ranges opened
     bool open_ = false;                  // workers may still join the current range
     bool stopping_ = false;
-    int busy_ = 0;  // workers inside the current range
+    std::atomic<int> busy_{0};  // workers inside the current range; joined under mutex_
     std::exception_ptr failure_;
     // The current range, written before it opens:
     void* body_ = nullptr;
