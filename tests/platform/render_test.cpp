@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/template.h"
+#include "platform/render/distance_field.h"
 #include "platform/render/font.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/primitives.h"
@@ -301,6 +302,52 @@ TEST(RenderMeshes, SetTurnsTrianglesToTheirNormalsAndComputesMissingNormals) {
 }
 
 // ----- text ---------------------------------------------------------------------------------------
+
+// The distance from a block's centre pixel to the nearest wanted pixel, found by looking at all of them.
+float NearestByLooking(const std::vector<std::uint8_t>& seed, std::uint8_t wanted, int w, int h, int x, int y) {
+    float best = 1e10f;
+    for (int sy = 0; sy < h; ++sy)
+        for (int sx = 0; sx < w; ++sx)
+            if (seed[sy * w + sx] == wanted) best = std::min(best, std::hypot(float(sx - x), float(sy - y)));
+    return best;
+}
+
+TEST(RenderText, BlockDistancesAreTheExactDistancesToTheNearestWantedPixel) {
+    struct Case {
+        const char* name;
+        int w, h, step;
+        std::function<std::uint8_t(int, int)> pixel;
+    };
+    unsigned noise = 12345;
+    const auto random = [&noise](int, int) {
+        noise = noise * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>((noise >> 16) % 23 == 0);
+    };
+    const Case cases[] = {
+        {"a disc", 36, 30, 3, [](int x, int y) { return std::uint8_t((x - 17) * (x - 17) + (y - 12) * (y - 12) < 40); }},
+        {"one pixel in a corner", 27, 21, 3, [](int x, int y) { return std::uint8_t(x == 26 && y == 0); }},
+        {"a column with every other column empty", 24, 18, 3, [](int x, int y) { return std::uint8_t(x == 5 && y > 9); }},
+        {"scattered pixels", 45, 39, 3, random},
+        {"scattered pixels, blocks of five", 40, 35, 5, random},
+        {"every pixel", 9, 6, 3, [](int, int) { return std::uint8_t(1); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> seed(static_cast<std::size_t>(c.w) * c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) seed[y * c.w + x] = c.pixel(x, y);
+        for (const std::uint8_t wanted : {std::uint8_t(1), std::uint8_t(0)}) {
+            const std::vector<float> d = BlockDistance(seed, wanted, c.w, c.h, c.step);
+            const int bw = c.w / c.step, bh = c.h / c.step;
+            ASSERT_EQ(d.size(), static_cast<std::size_t>(bw * bh)) << c.name;
+            for (int r = 0; r < bh; ++r)
+                for (int b = 0; b < bw; ++b) {
+                    const int x = b * c.step + c.step / 2, y = r * c.step + c.step / 2;
+                    ASSERT_FLOAT_EQ(d[r * bw + b], NearestByLooking(seed, wanted, c.w, c.h, x, y))
+                        << c.name << ", wanted " << int(wanted) << ", block " << b << "," << r;
+                }
+        }
+    }
+}
 
 TEST(RenderText, WaveTagsTakeNoRoomAndLineBreaksStack) {
     const Font& font = Font::Default();

@@ -7,6 +7,7 @@
 
 #include "platform/core/async.h"
 #include "platform/core/log.h"
+#include "platform/render/distance_field.h"
 
 #if GW_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -48,56 +49,6 @@ std::vector<char32_t> Charset() {
 std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Squared distances to the nearest seed along one row or column (`f`: 0 at seeds, huge
-// elsewhere), read at the cells first, first + step, ...: the lower envelope of parabolas, in
-// linear time.
-void DistanceTransform1d(const float* f, int n, int first, int step, float* out, std::vector<int>& v,
-                         std::vector<float>& z) {
-    constexpr float kInf = 1e20f;
-    int k = 0;
-    v[0] = 0;
-    z[0] = -kInf;
-    z[1] = kInf;
-    for (int q = 1; q < n; ++q) {
-        float s = ((f[q] + q * q) - (f[v[k]] + v[k] * v[k])) / (2.0f * q - 2.0f * v[k]);
-        while (s <= z[k]) {
-            --k;
-            s = ((f[q] + q * q) - (f[v[k]] + v[k] * v[k])) / (2.0f * q - 2.0f * v[k]);
-        }
-        ++k;
-        v[k] = q;
-        z[k] = s;
-        z[k + 1] = kInf;
-    }
-    k = 0;
-    for (int q = first, i = 0; q < n; q += step, ++i) {
-        while (z[k + 1] < q) ++k;
-        out[i] = (q - v[k]) * (q - v[k]) + f[v[k]];
-    }
-}
-
-// Euclidean distance to the nearest pixel where `seed` is `wanted`, read at the centre pixel of
-// every step x step block of a w x h bitmap (both multiples of step).
-std::vector<float> BlockDistance(const std::vector<std::uint8_t>& seed, std::uint8_t wanted, int w, int h, int step) {
-    constexpr float kInf = 1e20f;
-    const int bw = w / step, bh = h / step, centre = step / 2;
-    std::vector<float> f(std::max(w, h)), z(std::max(w, h) + 1);
-    std::vector<int> v(std::max(w, h));
-    std::vector<float> columns(static_cast<std::size_t>(bh) * w);  // sampled rows, every column
-    std::vector<float> column(bh);
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) f[y] = seed[y * w + x] == wanted ? 0 : kInf;
-        DistanceTransform1d(f.data(), h, centre, step, column.data(), v, z);
-        for (int r = 0; r < bh; ++r) columns[r * w + x] = column[r];
-    }
-    std::vector<float> out(static_cast<std::size_t>(bw) * bh);
-    for (int r = 0; r < bh; ++r) {
-        DistanceTransform1d(&columns[r * w], w, centre, step, &out[r * bw], v, z);
-        for (int c = 0; c < bw; ++c) out[r * bw + c] = std::sqrt(out[r * bw + c]);
-    }
-    return out;
 }
 
 struct DistanceGlyph {
