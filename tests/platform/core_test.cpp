@@ -7,6 +7,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
+#include "platform/core/async.h"
 #include "platform/core/callback.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -454,3 +459,17 @@ TEST(Core, TimeScalesDeltaButNotUnscaled) {
 }
 
 }  // namespace
+
+#ifdef __linux__
+TEST(Core, BackgroundWorkRunsBelowTheThreadThatStartedIt) {
+    const int mine = getpriority(PRIO_PROCESS, 0);
+    if (mine >= 19) GTEST_SKIP() << "this test runs at the lowest priority already";
+    auto background = AsyncInBackground([] { return getpriority(PRIO_PROCESS, 0); });
+    auto inner = AsyncInBackground([] { return Async([] { return getpriority(PRIO_PROCESS, 0); }).get(); });
+    auto urgent = Async([] { return getpriority(PRIO_PROCESS, 0); });
+    EXPECT_GT(background.get(), mine) << "a higher nice value is a lower priority";
+    EXPECT_GT(inner.get(), mine) << "threads started by background work are in the background too";
+    EXPECT_EQ(urgent.get(), mine);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), mine) << "the caller's own priority is left alone";
+}
+#endif

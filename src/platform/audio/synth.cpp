@@ -177,13 +177,16 @@ ClipPtr Suction() {
 
 void AddGameClips(AudioClipRegistry& registry) {
     // Each clip is made on a thread of its own (where there are threads) while the game goes on
-    // loading; a clip is waited for only when its sound is first read.
-    const auto later = [&](std::string name, auto generator) {
-        std::shared_future<std::shared_ptr<const AudioClip>> made =
-            Async([generator]() -> std::shared_ptr<const AudioClip> { return generator(); }).share();
+    // loading; a clip is waited for only when its sound is first read. The menu's music plays
+    // from the first frame and is made at once; the others are made in the background.
+    using Made = std::shared_ptr<const AudioClip>;
+    const auto add = [&](std::string name, std::shared_future<Made> made) {
         registry.Add(std::make_shared<AudioClip>(std::move(name), std::move(made)));
     };
-    later("music_menu", MenuMusic);
+    const auto later = [&](std::string name, auto generator) {
+        add(std::move(name), AsyncInBackground([generator]() -> Made { return generator(); }).share());
+    };
+    add("music_menu", Async([]() -> Made { return MenuMusic(); }).share());
     later("music_game", GameplayMusic);
     for (int variant = 0; variant < 4; ++variant)
         later(WhooshName(variant), [variant] { return Whoosh(variant); });

@@ -8,6 +8,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 namespace engine {
 
 /// Starts `work`; its future's get() gives the result (running it first where there are no threads).
@@ -17,6 +21,22 @@ auto Async(Work&& work) {
     return std::async(std::launch::deferred, std::forward<Work>(work));
 #else
     return std::async(std::launch::async, std::forward<Work>(work));
+#endif
+}
+
+/// Starts `work` that nothing waits for soon. Its thread runs at a lower priority where the system
+/// sets one per thread, so that the work the next frame waits for has the processors first and this
+/// fills the time they are idle; threads it starts run at that priority too.
+template <class Work>
+auto AsyncInBackground(Work&& work) {
+#ifdef __linux__
+    return std::async(std::launch::async, [work = std::forward<Work>(work)]() mutable {
+        // On Linux a priority is a thread's own: 0 names this thread alone.
+        setpriority(PRIO_PROCESS, 0, std::min(getpriority(PRIO_PROCESS, 0) + 10, 19));
+        return work();
+    });
+#else
+    return Async(std::forward<Work>(work));
 #endif
 }
 
