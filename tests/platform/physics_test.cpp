@@ -118,35 +118,41 @@ TEST_F(Physics, ColliderFollowsItsObjectsScaleRotationAndCenter) {
         << "half its height, doubled, is 0.5";
 }
 
-// Rays shared out over workers meet exactly what they meet one after another: each worker walks
-// the broadphase with its own state, on a busy scene of every shape, layer and trigger, with
-// bodies that have fallen and rest on others, and rays that miss, hit, start inside or are void.
-TEST_F(Physics, BatchedRaycastsGiveWhatOneByOneRaycastsGive) {
-    std::mt19937 random(19);
-    auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
-    auto point = [&] { return Vector3{between(-30, 30), between(-1, 8), between(-30, 30)}; };
-    Floor();
-    for (int i = 0; i < 600; ++i) {
-        SceneObject& o = world.CreateObject("Prop " + std::to_string(i));
-        o.layer = i % 4;
-        o.transform.SetPosition(point());
-        o.transform.SetRotation(glm::angleAxis(between(0, 6), glm::normalize(point() + Vector3{0, 9, 0})));
-        Collider* shape = nullptr;
-        switch (i % 3) {
-            case 0: shape = &o.AddComponent<BoxCollider>(); break;
-            case 1: shape = &o.AddComponent<SphereCollider>(); break;
-            default: shape = &o.AddComponent<CapsuleCollider>(); break;
+// A busy scene for queries shared out over workers: every shape, layer and trigger, turned
+// every way, with bodies that have fallen and rest on others.
+class BusyPhysics : public Physics {
+  protected:
+    void SetUp() override {
+        Floor();
+        for (int i = 0; i < 600; ++i) {
+            SceneObject& o = world.CreateObject("Prop " + std::to_string(i));
+            o.layer = i % 4;
+            o.transform.SetPosition(Point());
+            o.transform.SetRotation(glm::angleAxis(Between(0, 6), glm::normalize(Point() + Vector3{0, 9, 0})));
+            Collider* shape = nullptr;
+            switch (i % 3) {
+                case 0: shape = &o.AddComponent<BoxCollider>(); break;
+                case 1: shape = &o.AddComponent<SphereCollider>(); break;
+                default: shape = &o.AddComponent<CapsuleCollider>(); break;
+            }
+            if (i % 7 == 0) shape->SetTrigger(true);
+            if (i % 5 == 0) o.AddComponent<Rigidbody>();
         }
-        if (i % 7 == 0) shape->SetTrigger(true);
-        if (i % 5 == 0) o.AddComponent<Rigidbody>();
+        Simulate(0.5f);
     }
-    Simulate(0.5f);
+    float Between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); }
+    Vector3 Point() { return {Between(-30, 30), Between(-1, 8), Between(-30, 30)}; }
+    static LayerMask SomeLayers(int i) { return {i % 5 == 0 ? kAllLayers.bits : Only(i % 4).bits | Only((i + 1) % 4).bits}; }
 
+    std::mt19937 random{19};
+};
+
+// Each worker walks the broadphase with its own state, so rays that miss, hit, start inside or
+// are void meet exactly what they meet one after another.
+TEST_F(BusyPhysics, BatchedRaycastsGiveWhatOneByOneRaycastsGive) {
     std::vector<RayQuery> rays;
-    for (int i = 0; i < 3000; ++i) {
-        rays.push_back({.origin = point(), .direction = point(), .maxDistance = between(0, 40),
-                        .mask = {i % 5 == 0 ? kAllLayers.bits : Only(i % 4).bits | Only((i + 1) % 4).bits}});
-    }
+    for (int i = 0; i < 3000; ++i)
+        rays.push_back({.origin = Point(), .direction = Point(), .maxDistance = Between(0, 40), .mask = SomeLayers(i)});
     rays[7].direction = {0, 0, 0};
     rays[8].maxDistance = 0;
     std::vector<std::optional<RaycastHit>> alone;
@@ -168,6 +174,36 @@ TEST_F(Physics, BatchedRaycastsGiveWhatOneByOneRaycastsGive) {
             ASSERT_EQ(batched[i]->point, alone[i]->point) << "ray " << i;
             ASSERT_EQ(batched[i]->normal, alone[i]->normal) << "ray " << i;
         }
+    }
+}
+
+// Each worker tests pairs with its own collision algorithms, so boxes and spheres of every size
+// find exactly what they find one after another.
+TEST_F(BusyPhysics, BatchedOverlapsGiveWhatOneByOneOverlapsGive) {
+    std::vector<OverlapQuery> queries;
+    for (int i = 0; i < 400; ++i) {
+        const auto shape = i % 2 ? OverlapQuery::Shape::Box : OverlapQuery::Shape::Sphere;
+        queries.push_back({.shape = shape, .center = Point(), .halfExtents = {Between(0, 4), Between(0, 2), Between(0, 4)},
+                           .rotation = glm::angleAxis(Between(0, 6), glm::normalize(Point() + Vector3{0, 9, 0})),
+                           .radius = Between(0, 5), .mask = SomeLayers(i)});
+    }
+    std::vector<std::vector<Collider*>> alone(queries.size());
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        const OverlapQuery& q = queries[i];
+        if (q.shape == OverlapQuery::Shape::Box)
+            physics.OverlapBox(q.center, q.halfExtents, q.rotation, alone[i], q.mask);
+        else
+            physics.OverlapSphere(q.center, q.radius, alone[i], q.mask);
+        found += alone[i].size();
+    }
+    ASSERT_GT(found, 400u) << "queries that find several bodies each";
+
+    world.Get<JobSystem>().SetWorkers(4);
+    std::vector<std::vector<Collider*>> batched(queries.size(), std::vector<Collider*>{nullptr});
+    for (int round = 0; round < 10; ++round) {
+        physics.OverlapBatch(queries, batched);
+        for (std::size_t i = 0; i < queries.size(); ++i) ASSERT_EQ(batched[i], alone[i]) << "query " << i << ", round " << round;
     }
 }
 

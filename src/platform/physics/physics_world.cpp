@@ -204,22 +204,51 @@ struct RayWalk : btDbvt::ICollide {
     btScalar lambdaMax = 0;
 };
 
-// Collects the colliders of the bodies that the query object penetrates; a touch at distance 0
-// is no overlap.
-struct Overlaps : btCollisionWorld::ContactResultCallback {
-    Overlaps(const btCollisionObject& query, const std::vector<Body>& bodies, int mask, bool triggers,
-             std::vector<Collider*>& found)
-        : query(query), bodies(bodies), mask(mask), triggers(triggers), found(found) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Visible(proxy, mask, triggers); }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (point.getDistance() >= 0) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == &query ? b->getCollisionObject() : a->getCollisionObject();
-        Collider* collider = bodies[static_cast<std::size_t>(other->getUserIndex())].collider;
-        if (found.empty() || found.back() != collider) found.push_back(collider);  // a pair's points come together
-        return 0;
+// Whether a pair's closest points go into each other; a touch at distance 0 is no overlap.
+struct Penetration : btManifoldResult {
+    using btManifoldResult::btManifoldResult;
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override { penetrates |= depth < 0; }
+    bool penetrates = false;
+};
+
+// What one thread needs to query the bodies while other threads do: the broadphase's own ray
+// walk shares one stack, and the world's dispatcher takes collision algorithms from pools that
+// are not locked, so each job slot keeps its own stack and dispatcher.
+struct QuerySlot {
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 4;  // a query holds one pair at a time
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 4;
+        return info;
     }
-    const btCollisionObject& query;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
+    btDefaultCollisionConfiguration config{SmallPools()};
+    btCollisionDispatcher dispatcher{&config};
+};
+
+// Tests the query shape against every visible body whose bounds it meets, as the collision
+// world's contact test does, and collects the colliders it goes into.
+struct OverlapWalk : btBroadphaseAabbCallback {
+    OverlapWalk(btCollisionObject& query, const btDispatcherInfo& info, QuerySlot& slot, const std::vector<Body>& bodies,
+                int mask, bool triggers, std::vector<Collider*>& found)
+        : query(query), info(info), slot(slot), bodies(bodies), mask(mask), triggers(triggers), found(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!Visible(proxy, mask, triggers)) return true;
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionObjectWrapper a(nullptr, query.getCollisionShape(), &query, query.getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper b(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
+        btCollisionAlgorithm* algorithm = slot.dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return true;
+        Penetration result(&a, &b);
+        algorithm->processCollision(&a, &b, info, &result);
+        algorithm->~btCollisionAlgorithm();
+        slot.dispatcher.freeCollisionAlgorithm(algorithm);
+        if (result.penetrates) found.push_back(bodies[static_cast<std::size_t>(other->getUserIndex())].collider);
+        return true;
+    }
+    btCollisionObject& query;
+    const btDispatcherInfo& info;
+    QuerySlot& slot;
     const std::vector<Body>& bodies;
     int mask;
     bool triggers;
@@ -246,9 +275,9 @@ struct PhysicsWorld::Impl {
     void PushMovedPoses();
     int TakeSteps(float delta);
     void PullMovedBodies();
-    void Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask, bool triggers,
-                 std::vector<Collider*>& found);
+    QuerySlot& Slot(int slot);
     std::optional<RaycastHit> Raycast(const RayQuery& ray, bool triggers, int slot);
+    void Overlap(const OverlapQuery& query, bool triggers, std::vector<Collider*>& found, int slot);
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -256,7 +285,6 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     NoFixedPairs pairFilter;
-    btCollisionObject query;  // the shape of the overlap query being run
     std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes;
     std::vector<Body> bodies;
     std::vector<Watch> watched;  // one per body, in no particular order
@@ -265,8 +293,7 @@ struct PhysicsWorld::Impl {
     std::array<std::uint32_t, 32> layerMasks;
     WorldPoses poses;
     JobSystem* jobs = nullptr;  // the world's; an older service, so it outlives this one
-    // The broadphase's own ray walk shares one stack, so each job slot walks with its own.
-    std::array<btAlignedObjectArray<const btDbvtNode*>, JobSystem::kMostSlots> rayStacks;
+    std::array<std::unique_ptr<QuerySlot>, JobSystem::kMostSlots> querySlots;  // made on first use
     double pendingTime = 0;
     float fixedStep = 1 / 60.0f;
     int bodyCount = 0;
@@ -481,18 +508,6 @@ void PhysicsWorld::Impl::PullPose(Body& b) {
     watched[b.watch].placed = poses.PlacementOf(*b.object);
 }
 
-void PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& at, LayerMask mask, bool triggers,
-                                 std::vector<Collider*>& found) {
-    found.clear();
-    query.setCollisionShape(&shape);
-    query.setWorldTransform(at);
-    Overlaps overlaps(query, bodies, static_cast<int>(mask.bits), triggers, found);
-    dynamics.contactTest(&query, overlaps);
-    query.setCollisionShape(nullptr);
-    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-}
-
 // ----- the service ------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
@@ -551,7 +566,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(const RayQuery& q, bool tr
     const btVector3 to = Bt(q.origin + q.direction * (reach / length));
     ClosestRay ray(from, to, static_cast<int>(q.mask.bits), triggers);
     RayWalk walk(from, to, ray);
-    btAlignedObjectArray<const btDbvtNode*>& stack = rayStacks[static_cast<std::size_t>(slot)];
+    btAlignedObjectArray<const btDbvtNode*>& stack = Slot(slot).rayStack;
     for (const btDbvt& tree : broadphase.m_sets)
         tree.rayTestInternal(tree.m_root, from, to, walk.inverse, walk.signs, walk.lambdaMax, btVector3(0, 0, 0),
                              btVector3(0, 0, 0), stack, walk);
@@ -576,15 +591,50 @@ void PhysicsWorld::RaycastBatch(std::span<const RayQuery> rays, std::span<std::o
     });
 }
 
+// Each slot is used by one thread at a time, so making a slot's state races with nothing.
+QuerySlot& PhysicsWorld::Impl::Slot(int slot) {
+    std::unique_ptr<QuerySlot>& kept = querySlots[static_cast<std::size_t>(slot)];
+    if (!kept) kept = std::make_unique<QuerySlot>();
+    return *kept;
+}
+
+void PhysicsWorld::Impl::Overlap(const OverlapQuery& q, bool triggers, std::vector<Collider*>& found, int slot) {
+    found.clear();
+    btBoxShape box(Bt(glm::max(glm::abs(q.halfExtents), Vector3(kMinExtent))));
+    btSphereShape sphere(std::max(std::fabs(q.radius), kMinExtent));
+    btCollisionObject query;
+    if (q.shape == OverlapQuery::Shape::Box) {
+        query.setCollisionShape(&box);
+        query.setWorldTransform(btTransform(Bt(q.rotation), Bt(q.center)));
+    } else {
+        query.setCollisionShape(&sphere);
+        query.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(q.center)));
+    }
+    btVector3 low, high;
+    query.getCollisionShape()->getAabb(query.getWorldTransform(), low, high);
+    OverlapWalk walk(query, dynamics.getDispatchInfo(), Slot(slot), bodies, static_cast<int>(q.mask.bits), triggers,
+                     found);
+    broadphase.aabbTest(low, high, walk);
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+}
+
 void PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::vector<Collider*>& found,
                               LayerMask mask) const {
-    btBoxShape box(Bt(glm::max(glm::abs(halfExtents), Vector3(kMinExtent))));
-    impl_->Overlap(box, btTransform(Bt(rotation), Bt(center)), mask, queriesHitTriggers, found);
+    const OverlapQuery query{.shape = OverlapQuery::Shape::Box, .center = center, .halfExtents = halfExtents,
+                             .rotation = rotation, .mask = mask};
+    impl_->Overlap(query, queriesHitTriggers, found, JobSystem::CurrentSlot());
 }
 
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& found, LayerMask mask) const {
-    btSphereShape sphere(std::max(std::fabs(radius), kMinExtent));
-    impl_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), Bt(center)), mask, queriesHitTriggers, found);
+    const OverlapQuery query{.shape = OverlapQuery::Shape::Sphere, .center = center, .radius = radius, .mask = mask};
+    impl_->Overlap(query, queriesHitTriggers, found, JobSystem::CurrentSlot());
+}
+
+void PhysicsWorld::OverlapBatch(std::span<const OverlapQuery> queries, std::span<std::vector<Collider*>> found) const {
+    assert(found.size() >= queries.size() && "one list per query");
+    impl_->jobs->ParallelFor(queries.size(), 1, [&](std::size_t begin, std::size_t end, int slot) {
+        for (std::size_t i = begin; i < end; ++i) impl_->Overlap(queries[i], queriesHitTriggers, found[i], slot);
+    });
 }
 
 int PhysicsWorld::BodyCount() const { return impl_->bodyCount; }

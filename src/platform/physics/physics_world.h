@@ -37,6 +37,17 @@ struct RayQuery {
     LayerMask mask = kAllLayers;
 };
 
+/// One overlap query of a batch: OverlapBox's or OverlapSphere's arguments.
+struct OverlapQuery {
+    enum class Shape { Box, Sphere };
+    Shape shape = Shape::Box;
+    Vector3 center{0, 0, 0};
+    Vector3 halfExtents{0, 0, 0};    // a box's, metres
+    Quaternion rotation{1, 0, 0, 0};  // a box's
+    float radius = 0;                 // a sphere's, metres
+    LayerMask mask = kAllLayers;
+};
+
 class PhysicsWorld : public Service {
 public:
     explicit PhysicsWorld(World& world);
@@ -77,6 +88,11 @@ public:
     /// Fills `found` with the colliders on `mask` that overlap a sphere (radius in metres), in
     /// creation order, as OverlapBox does.
     void OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& found, LayerMask mask = kAllLayers) const;
+
+    /// Runs every query of `queries` as OverlapBox or OverlapSphere does, into `found[i]` (at least
+    /// as many lists as queries, each keeping its room), shared out over the world's job system as
+    /// RaycastBatch is.
+    void OverlapBatch(std::span<const OverlapQuery> queries, std::span<std::vector<Collider*>> found) const;
 
     /// Bodies in the simulation: one per enabled collider with a shape.
     int BodyCount() const;
