@@ -38,9 +38,14 @@ void Prop::Describe(Fields& f) {
 // A prop without its model shrinks whole, so that its hiding step still runs.
 void Prop::StartSwallowTweens(TreeController& parent) {
     Transform& self = transform();
-    auto hide = [prop = Ref<Prop>(this), tree = Ref<TreeController>(&parent)] {
-        if (prop) prop->gameObject().SetActive(false);
-        if (tree) tree->WhoshWave();
+    // The tree is found through the prop, so that the callback holds one handle and fits the
+    // tween's callback storage without a heap block; the callback only runs while the shrinking
+    // object (the prop's or its model's) lives.
+    _swallower = &parent;
+    auto hide = [prop = Ref<Prop>(this)] {
+        if (!prop) return;
+        prop->gameObject().SetActive(false);
+        if (TreeController* tree = prop->_swallower.Get()) tree->WhoshWave();
     };
     Transform& shrinking = model ? model->transform : self;
     Tween::LocalScale(shrinking, {0.3f, 0.3f, 0.3f}, 0.9f, Ease::Smooth).Join().Then(hide);

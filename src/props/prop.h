@@ -32,6 +32,7 @@ class Prop : public engine::Component {
     int _score = 0;
     engine::Ref<TextUp> _textUp;
     engine::Color _color = engine::Color::White();
+    engine::Ref<TreeController> _swallower;  // the tree that swallowed the prop
 
   public:
     /// Invoked at the end of Destroy, before any of its transitions has advanced. It hides the

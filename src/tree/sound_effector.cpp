@@ -14,19 +14,22 @@ void SoundEffector::DempSound(float delay) {
     if (!source) return;
     const float h = delay * 0.5f;
     const std::uint32_t dip = ++_dips;
-    const float pitch = defaultPitch;
-    const float volume = defaultVolume;
+    _restPitch = defaultPitch;
+    _restVolume = defaultVolume;
+    _restSeconds = h;
     Tween::Pitch(*source, dempPitch, h, Ease::Smooth);
-    Tween::Volume(*source, dempVolume, h, Ease::Smooth).Join().Then([self = Ref<SoundEffector>(this), dip, pitch, volume, h] {
-        if (self && self->_dips == dip) self->Rest(pitch, volume, h);
+    // Only the latest dip returns, so its levels live here and the callback stays small enough
+    // for the tween's callback storage, with no heap block per dip.
+    Tween::Volume(*source, dempVolume, h, Ease::Smooth).Join().Then([self = Ref<SoundEffector>(this), dip] {
+        if (self && self->_dips == dip) self->Rest();
     });
 }
 
-void SoundEffector::Rest(float pitch, float volume, float seconds) {
+void SoundEffector::Rest() {
     AudioSource* source = _audioSource.Get();
     if (!source) return;
-    Tween::Pitch(*source, pitch, seconds, Ease::Smooth);
-    Tween::Volume(*source, volume, seconds, Ease::Smooth);
+    Tween::Pitch(*source, _restPitch, _restSeconds, Ease::Smooth);
+    Tween::Volume(*source, _restVolume, _restSeconds, Ease::Smooth);
 }
 
 void SoundEffector::Play(bool value) {

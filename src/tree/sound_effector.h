@@ -30,7 +30,11 @@ class SoundEffector : public engine::Component {
     void Describe(engine::Fields& f) override;
 
 private:
-    void Rest(float pitch, float volume, float seconds);
+    void Rest();
 
     std::uint32_t _dips = 0;  // dips begun; only the latest one returns to its rest levels
+    // The latest dip's return: the rest levels when it began, and how long the return takes.
+    float _restPitch = 0;
+    float _restVolume = 0;
+    float _restSeconds = 0;
 };

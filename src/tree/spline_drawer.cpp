@@ -56,9 +56,7 @@ void SplineDrawer::Trim(Spline& path) {
     const float length = path.CalculateLength();
     if (length <= static_cast<float>(maxPoint)) return;
     if (glm::distance(path.GetPointPosition(0), path.GetPointPosition(1)) < 1) {
-        std::vector<SplinePoint> points = path.GetPoints();
-        points.erase(points.begin() + 1);
-        path.SetPoints(points);
+        path.RemovePoint(1);
         _pointIndex = path.PointCount() - 1;
     }
     path.SetPointPosition(0, path.EvaluatePosition(1 - static_cast<float>(maxPoint) / length));

@@ -460,6 +460,68 @@ TEST_F(Physics, BodiesRescaledFrameByFrameKeepEveryBodysOwnSize) {
     }
 }
 
+// A shape its last body let go of is kept for the next size no body has: the body that takes
+// it, and one of another kind or axis that must not, are hit exactly as the same bodies alone
+// in a fresh world, ray for ray across their outline.
+TEST(PhysicsShapes, AKeptShapeServesANewSizeAsANewShapeWould) {
+    const auto addShape = [](SceneObject& o, int kind) {
+        if (kind == 0) o.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        if (kind == 1) o.AddComponent<SphereCollider>().SetRadius(0.5f);
+        if (kind >= 2) {
+            auto& capsule = o.AddComponent<CapsuleCollider>();
+            capsule.SetRadius(0.5f);
+            capsule.SetHeight(2);
+            capsule.SetDirection(kind == 2 ? Axis::Y : Axis::X);
+        }
+    };
+    const auto place = [&](World& w, const char* name, int kind, Vector3 at, float scale) -> SceneObject& {
+        SceneObject& o = w.CreateObject(name);
+        o.transform.SetPosition(at);
+        o.transform.SetLocalScale(Vector3(scale));
+        addShape(o, kind);
+        return o;
+    };
+    // Where rays along +Z over a 1.6 x 2.4 grid about `at` meet the body there (0: a miss).
+    const auto outline = [](PhysicsWorld& physics, Vector3 at) {
+        std::vector<float> hits;
+        for (int i = -4; i <= 4; ++i) {
+            for (int j = -6; j <= 6; ++j) {
+                const Vector3 from = at + Vector3{0.2f * i, 0.2f * j, -8};
+                const auto hit = physics.Raycast(from, {0, 0, 1}, 16);
+                hits.push_back(hit ? std::round(hit->point.z * 1000) / 1000 : 0.0f);
+            }
+        }
+        return hits;
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        const int other = (kind + 1) % 4;
+        SCOPED_TRACE("shape kind " + std::to_string(kind) + ", other kind " + std::to_string(other));
+        World world;
+        PhysicsWorld& physics = world.Get<PhysicsWorld>();
+        SceneObject& leaving = place(world, "Leaving", kind, {0, 0, 10}, 1);
+        place(world, "Twin", kind, {4, 0, 10}, 1);
+        world.Step(kStep);
+        leaving.transform.SetLocalScale(Vector3(0.7f));  // a shape of its own
+        world.Step(kStep);
+        leaving.GetComponent<Collider>()->SetEnabled(false);  // let go of, and kept
+        world.Step(kStep);
+        place(world, "Other", other, {8, 0, 10}, 0.6f);
+        place(world, "Taker", kind, {12, 0, 10}, 0.8f);
+        world.Step(kStep);
+
+        World fresh;
+        PhysicsWorld& alone = fresh.Get<PhysicsWorld>();
+        place(fresh, "Other", other, {8, 0, 10}, 0.6f);
+        place(fresh, "Taker", kind, {12, 0, 10}, 0.8f);
+        place(fresh, "Twin", kind, {4, 0, 10}, 1);
+        fresh.Step(kStep);
+        for (const float x : {4.0f, 8.0f, 12.0f}) {
+            EXPECT_EQ(outline(physics, {x, 0, 10}), outline(alone, {x, 0, 10})) << "the body at x = " << x;
+        }
+        EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 20)) << "the body that left is gone";
+    }
+}
+
 TEST_F(Physics, GameCodeTurningADynamicBodyKeepsTheTurn) {
     Floor();
     SceneObject& walker = world.CreateObject("Walker");

@@ -95,6 +95,24 @@ TEST(Spline, SettingAPositionPastTheEndAppendsUpToThatIndex) {
     EXPECT_NEAR(s.CalculateLength(), 9, 1e-3f);
 }
 
+TEST(Spline, RemovingAPointClosesTheGapAndRemeasures) {
+    World world;
+    Spline& s = MakeSpline(world, {{0, 0, 0}, {0, 0, 1}, {0, 0, 5}, {0, 0, 6}});
+    (void)s.CalculateLength();  // measured before, so the removal must be seen
+    const auto version = s.Version();
+    s.RemovePoint(1);
+    EXPECT_NE(s.Version(), version);
+    ASSERT_EQ(s.PointCount(), 3);
+    EXPECT_TRUE(Near(s.GetPointPosition(0), {0, 0, 0}));
+    EXPECT_TRUE(Near(s.GetPointPosition(1), {0, 0, 5}));
+    EXPECT_TRUE(Near(s.GetPointPosition(2), {0, 0, 6}));
+    EXPECT_NEAR(s.CalculateLength(), 6, 1e-3f);
+    s.SetPointSize(2, 4);
+    s.RemovePoint(2);
+    ASSERT_EQ(s.PointCount(), 2);
+    EXPECT_FLOAT_EQ(s.GetPointSize(1), 1) << "the last point goes, not another";
+}
+
 TEST(Spline, VersionChangesWithEveryChange) {
     World world;
     Spline& s = MakeSpline(world, {{0, 0, 0}, {0, 0, 1}});

@@ -195,9 +195,9 @@ void World::Disable(Component& component) {
 }
 
 void World::RunStarts() {
-    std::vector<Ref<Component>> queue;
-    queue.swap(startQueue_);
-    for (const Ref<Component>& ref : queue) {
+    // The queue being run and the one that Start calls fill take turns, each keeping its room.
+    startsRunning_.swap(startQueue_);
+    for (const Ref<Component>& ref : startsRunning_) {
         Component* c = ref.Get();
         if (!c) continue;
         c->startQueued_ = false;
@@ -205,6 +205,7 @@ void World::RunStarts() {
         c->started_ = true;
         c->Start();
     }
+    startsRunning_.clear();
 }
 
 void World::RunUpdates(bool late) {
@@ -283,16 +284,18 @@ void World::RunDelayedCalls() {
 }
 
 void World::RunDestructions() {
+    // The batch being destroyed and the one that OnDestroy calls fill take turns, each keeping
+    // its room.
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> queue;
-        queue.swap(destroyQueue_);
-        for (const Ref<Object>& ref : queue) {
+        destroysRunning_.swap(destroyQueue_);
+        for (const Ref<Object>& ref : destroysRunning_) {
             Object* target = ref.Get();
             if (auto* object = dynamic_cast<SceneObject*>(target))
                 DestroyNow(*object);
             else if (auto* component = dynamic_cast<Component*>(target))
                 DestroyNow(*component);
         }
+        destroysRunning_.clear();
     }
     CompactComponents();
     if (!sceneToLoad_ || tearingDown_) return;
@@ -324,20 +327,15 @@ void World::TearDown(SceneObject& object) {
 void World::DestroyNow(SceneObject& object) {
     TearDown(object);
     Unlink(object);
-    // Children first, so no child outlives its parent even for a moment.
-    std::vector<SceneObject*> stack{&object};
-    std::vector<SceneObject*> order;
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (SceneObject* child : o->children_) stack.push_back(child);
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        for (const auto& c : (*it)->components_) components_[c->registryIndex_] = nullptr;
-        componentsDirty_ = true;
-        delete *it;
-    }
+    Delete(object);
+}
+
+// Children first, so no child outlives its parent even for a moment.
+void World::Delete(SceneObject& object) {
+    for (SceneObject* child : object.children_) Delete(*child);
+    for (const auto& c : object.components_) components_[c->registryIndex_] = nullptr;
+    componentsDirty_ = true;
+    delete &object;
 }
 
 void World::DestroyNow(Component& component) {

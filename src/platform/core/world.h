@@ -146,6 +146,8 @@ private:
     void RunDelayedCalls();
     void RunDestructions();
     void DestroyNow(SceneObject& object);
+    /// Frees a torn-down object and everything below it.
+    void Delete(SceneObject& object);
     void TearDown(SceneObject& object);
     void SweepSequences();
     void DestroyNow(Component& component);
@@ -159,9 +161,11 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed until compacted
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startsRunning_;  // the queue RunStarts is going through
     std::vector<RunningSequence> sequences_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Object>> destroysRunning_;  // room for the batch RunDestructions goes through
     std::function<void(World&)> sceneToLoad_;
     std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;

@@ -12,6 +12,16 @@ void FeedbackPlayer::Describe(Fields& f) {
     f.Add("punches", punches).Add("bursts", bursts).Add("sounds", sounds);
 }
 
+// What a play needs is taken with the level, so that a play allocates nothing.
+void FeedbackPlayer::Awake() {
+    punchRuns_.reserve(punches.size());
+    burstsDone_.reserve(bursts.size());
+    soundsDone_.reserve(sounds.size());
+    for (const FeedbackBurst& burst : bursts) {
+        if (ParticleSystem* particles = burst.particles.Get()) particles->MakeRoomFor(burst.count);
+    }
+}
+
 void FeedbackPlayer::Play() {
     if (!IsActiveAndEnabled()) return;
     Stop();

@@ -64,6 +64,7 @@ class FeedbackPlayer : public Component {
     /// Some effect is still due or running.
     bool IsPlaying() const { return playing_; }
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 

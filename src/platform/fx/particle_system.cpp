@@ -68,6 +68,21 @@ void ParticleSystem::Awake() {
     rng_.seed(static_cast<std::uint32_t>(world().random().Range(0, INT_MAX)));
     ParticleRenderer* renderer = GetComponent<ParticleRenderer>();
     renderer_ = renderer ? renderer : &gameObject().AddComponent<ParticleRenderer>();
+    MakeRoomFor(OwnMostAlive());
+}
+
+int ParticleSystem::OwnMostAlive() const {
+    const double lifetime = std::max(startLifetime.x, startLifetime.y);
+    return burstCount + static_cast<int>(std::ceil(std::max(0.0f, emissionRate) * lifetime)) + 1;
+}
+
+// Storage for the particles and for the renderer's copy of them is taken when the system is
+// made, with its level, so that a swallow's burst later allocates nothing.
+void ParticleSystem::MakeRoomFor(int count) {
+    room_ += std::max(0, count);
+    const auto room = static_cast<std::size_t>(std::clamp(room_, 0, std::max(0, maxParticles)));
+    live_.reserve(room);
+    if (ParticleRenderer* renderer = renderer_.Get()) renderer->particles.reserve(room);
 }
 
 void ParticleSystem::OnEnable() {

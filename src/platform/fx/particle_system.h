@@ -83,6 +83,9 @@ class ParticleSystem : public Component {
     void Stop();
     /// Emits `count` particles now, playing or not.
     void Emit(int count);
+    /// Makes room for `count` more particles alive at once than the system's own emission
+    /// keeps (for bursts others ask for), so that emitting them never allocates in play.
+    void MakeRoomFor(int count);
     /// Emitting.
     bool IsPlaying() const { return playing_; }
     /// Emitting or with particles still alive.
@@ -120,7 +123,11 @@ class ParticleSystem : public Component {
     Vector3 OnSphere();
     bool Ballistic() const { return shape.kind <= ShapeKind::Box; }
 
+    /// The most particles the system's own rate and burst keep alive at once.
+    int OwnMostAlive() const;
+
     std::vector<Live> live_;
+    int room_ = 0;  // particles alive at once that storage is kept for
     std::mt19937 rng_;
     Ref<ParticleRenderer> renderer_;
     bool playing_ = false;

@@ -266,6 +266,10 @@ struct PhysicsWorld::Impl {
     void Reshape(Body& b);
     bool ResizeAlone(Body& b, const ShapeKey& key);
     void ReleaseShape(Body& b);
+    /// A kept shape of `key`'s kind and axis resized to it, or a new one.
+    std::shared_ptr<btCollisionShape> SpareOrBuild(const ShapeKey& key);
+    /// Lists `shape` as the shared one of `key`, in a kept entry if there is one.
+    void Share(const ShapeKey& key, const std::shared_ptr<btCollisionShape>& shape);
     void Configure(Body& b);
     void ConfigureMotion(Body& b);
     void Insert(Body& b);
@@ -285,7 +289,15 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     NoFixedPairs pairFilter;
-    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes;
+    using SharedShapes = std::map<ShapeKey, std::weak_ptr<btCollisionShape>>;
+    struct SpareShape {
+        ShapeKey key;
+        std::shared_ptr<btCollisionShape> shape;
+    };
+    static constexpr std::size_t kMostSpares = 64;  // a few swallows' worth
+    SharedShapes shapes;
+    std::vector<SharedShapes::node_type> spareEntries;  // for new keys, without allocating
+    std::vector<SpareShape> spareShapes;                // no body uses them
     std::vector<Body> bodies;
     std::vector<Watch> watched;  // one per body, in no particular order
     std::vector<int> freeBodies;
@@ -306,6 +318,8 @@ PhysicsWorld::Impl::Impl() {
     // Bullet need not refresh the bounds of every fixed body each step.
     dynamics.setForceUpdateAllAabbs(false);
     layerMasks.fill(~0u);
+    spareEntries.reserve(kMostSpares);
+    spareShapes.reserve(kMostSpares);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -337,11 +351,14 @@ void PhysicsWorld::Impl::Reshape(Body& b) {
     if (b.shape && key == b.shapeKey) return;
     if (ResizeAlone(b, key)) return;
     ReleaseShape(b);
-    std::weak_ptr<btCollisionShape>& kept = shapes[key];
-    b.shape = kept.lock();
+    const auto kept = shapes.find(key);
+    if (kept != shapes.end()) b.shape = kept->second.lock();
     if (!b.shape) {
-        b.shape = Build(key);
-        kept = b.shape;
+        b.shape = SpareOrBuild(key);
+        if (kept != shapes.end())
+            kept->second = b.shape;
+        else
+            Share(key, b.shape);
     }
     b.shapeKey = key;
     if (b.rigid) b.rigid->setCollisionShape(b.shape.get());
@@ -368,9 +385,39 @@ bool PhysicsWorld::Impl::ResizeAlone(Body& b, const ShapeKey& key) {
     return true;
 }
 
+// A shape its last body lets go of, and its entry among the shared ones, are kept for the next
+// size no body has: a swallowed prop leaves the size it shared with its kind for sizes of its
+// own, and would otherwise make a new shape and entry each swallow.
 void PhysicsWorld::Impl::ReleaseShape(Body& b) {
-    if (b.shape && b.shape.use_count() == 1) shapes.erase(b.shapeKey);
+    if (b.shape && b.shape.use_count() == 1) {
+        auto entry = shapes.extract(b.shapeKey);
+        if (!entry.empty() && spareEntries.size() < kMostSpares) spareEntries.push_back(std::move(entry));
+        if (spareShapes.size() < kMostSpares) spareShapes.push_back({b.shapeKey, std::move(b.shape)});
+    }
     b.shape.reset();
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::SpareOrBuild(const ShapeKey& key) {
+    for (auto it = spareShapes.begin(); it != spareShapes.end(); ++it) {
+        if (it->key.kind != key.kind || it->key.axis != key.axis) continue;
+        std::shared_ptr<btCollisionShape> shape = std::move(it->shape);
+        spareShapes.erase(it);
+        Resize(*shape, key);
+        return shape;
+    }
+    return Build(key);
+}
+
+void PhysicsWorld::Impl::Share(const ShapeKey& key, const std::shared_ptr<btCollisionShape>& shape) {
+    if (spareEntries.empty()) {
+        shapes.emplace(key, shape);
+        return;
+    }
+    auto entry = std::move(spareEntries.back());
+    spareEntries.pop_back();
+    entry.key() = key;
+    entry.mapped() = shape;
+    shapes.insert(std::move(entry));
 }
 
 void PhysicsWorld::Impl::Configure(Body& b) {

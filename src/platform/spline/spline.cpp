@@ -26,6 +26,12 @@ void Spline::SetPoints(const std::vector<SplinePoint>& points) {
     Changed();
 }
 
+void Spline::RemovePoint(int index) {
+    assert(index >= 0 && index < PointCount());
+    points_.erase(points_.begin() + index);
+    Changed();
+}
+
 Vector3 Spline::GetPointPosition(int index) const {
     assert(index >= 0 && index < PointCount());
     return points_[index].position;

@@ -45,6 +45,8 @@ class Spline : public Component {
     const std::vector<SplinePoint>& GetPoints() const { return points_; }
     /// Replaces every point.
     void SetPoints(const std::vector<SplinePoint>& points);
+    /// Removes point `index`; the later points move up one.
+    void RemovePoint(int index);
 
     Vector3 GetPointPosition(int index) const;
     Vector3 GetPointNormal(int index) const;
