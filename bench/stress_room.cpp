@@ -379,8 +379,9 @@ int main(int argc, char** argv) {
                 placedX, placedZ, physics.BodyCount(), fell, minY);
     std::printf("  engine: gulpwood on Bullet %d (btDiscreteDynamicsWorld, DBVT broadphase, solver iterations %d, "
                 "forceUpdateAllAabbs off: fixed bodies' bounds refresh when game code moves them), fixed step "
-                "1/60 s, one step per frame\n",
-                btGetVersion(), options.iterations);
+                "1/60 s, one step per frame; the crowd casts all %d probes as one batch per frame (each job slot "
+                "walks the broadphase tree with its own stack), the head's two overlaps one after the other\n",
+                btGetVersion(), options.iterations, 2 * kTownspeople);
     std::printf("  frame-loop overhead: World::Step (start queue, Update and LateUpdate passes over all %d components, "
                 "sequence and delayed-call lists, hooks, destruction queue), the physics layer's pose check of every "
                 "body before the step and write-back of the moving ones after it; 3 clock reads per frame\n",
