@@ -631,8 +631,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
 
 void PhysicsWorld::RaycastBatch(std::span<const RayQuery> rays, std::span<std::optional<RaycastHit>> hits) const {
     assert(hits.size() >= rays.size() && "one result per ray");
-    constexpr std::size_t kFewest = 16;  // rays per piece: fewer cost more in handing out than they save
-    const std::size_t grain = std::max(kFewest, rays.size() / (4 * static_cast<std::size_t>(impl_->jobs->Slots())));
+    // Small pieces even out threads that start late or are held up; a piece of fewer rays costs
+    // more in handing out than it saves.
+    constexpr std::size_t kFewest = 8, kPiecesPerSlot = 8;
+    const std::size_t slots = static_cast<std::size_t>(impl_->jobs->Slots());
+    const std::size_t grain = std::max(kFewest, rays.size() / (kPiecesPerSlot * slots));
     impl_->jobs->ParallelFor(rays.size(), grain, [&](std::size_t begin, std::size_t end, int slot) {
         for (std::size_t i = begin; i < end; ++i) hits[i] = impl_->Raycast(rays[i], queriesHitTriggers, slot);
     });
