@@ -29,6 +29,41 @@ void TextUp::FloatFree() {
     if (gameObject().Parent() && !GetComponent<Prop>()) gameObject().SetParent(nullptr, true);
 }
 
+void TextUp::KeepForReuse() {
+    _reused = true;
+    if (const WorldText* shown = text.Get()) {
+        const Transform& t = shown->transform();
+        _startPosition = t.LocalPosition();
+        _startRotation = t.LocalRotation();
+        _startScale = t.LocalScale();
+    }
+}
+
+void TextUp::EndReuse() {
+    _reused = false;
+    if (!gameObject().ActiveSelf()) world().Destroy(gameObject());
+}
+
+bool TextUp::Idle() const { return _reused && !gameObject().ActiveSelf(); }
+
+void TextUp::Reuse(Vector3 position, Quaternion rotation) {
+    if (WorldText* shown = text.Get()) {
+        Transform& t = shown->transform();
+        t.SetLocalPosition(_startPosition);
+        t.SetLocalRotation(_startRotation);
+        t.SetLocalScale(_startScale);
+    }
+    transform().SetPositionAndRotation(position, rotation);
+    gameObject().SetActive(true);
+}
+
+void TextUp::Finish() {
+    if (_reused)
+        gameObject().SetActive(false);
+    else
+        world().Destroy(gameObject());
+}
+
 void TextUp::Play(const std::string& value, engine::Color color) {
     if (!text) return Fail();
     FloatFree();
@@ -53,7 +88,8 @@ void TextUp::Describe(Fields& f) {
     f.Add("text", text);
 }
 
-// The shrink waits for the turn, not for the rise; then the carrier of this component goes.
+// The shrink waits for the turn, not for the rise; then the carrier of this component goes
+// (or hides, when kept for reuse).
 void TextUp::Rise(Transform& t, float height, float riseTime, Quaternion facing, float turnTime,
                   float shrinkTime) {
     Tween::Position(t, t.Position() + Vec3::up * height, riseTime, Ease::Bounce);
@@ -62,7 +98,7 @@ void TextUp::Rise(Transform& t, float height, float riseTime, Quaternion facing,
         .LocalScale(t, Vec3::zero, shrinkTime, Ease::Smooth)
         .Join()
         .Then([self = Ref<TextUp>(this)] {
-            if (self) self->world().Destroy(self->gameObject());
+            if (self) self->Finish();
         });
 }
 

@@ -112,6 +112,14 @@ void TreeController::Awake() {
 }
 
 void TreeController::Start() {
+    // About as many as a quick run of swallows shows at once (each lasts 0.8 s).
+    constexpr int kScoreTextsAhead = 12;
+    _scoreTexts.reserve(2 * kScoreTextsAhead);
+    for (int i = 0; i < kScoreTextsAhead && _textUpPreff; ++i) {
+        TextUp* text = MakeScoreText(Vec3::zero);
+        if (!text) break;
+        text->gameObject().SetActive(false);
+    }
     _ready = HasMovementParts();
     RecordModelPositions();
     for (const Ref<SplineFollower>& w : whoosh) {
@@ -237,9 +245,36 @@ void TreeController::AddToRoomScore(int points) {
 
 void TreeController::ShowScore(const Prop& prop) {
     if (!_textUpPreff) return;
-    SceneObject& shown =
-        Instantiate(world(), *_textUpPreff, {.position = prop.transform().Position(), .rotation = kIdentity});
-    if (TextUp* text = shown.GetComponent<TextUp>()) text->Play(std::to_string(prop.Score()), prop.Color());
+    const Vector3 at = prop.transform().Position();
+    TextUp* text = nullptr;
+    for (const Ref<TextUp>& kept : _scoreTexts) {
+        if (kept && kept->Idle()) {
+            text = kept.Get();
+            text->Reuse(at, kIdentity);
+            break;
+        }
+    }
+    if (!text) text = MakeScoreText(at);
+    if (text) text->Play(std::to_string(prop.Score()), prop.Color());
+}
+
+TextUp* TreeController::MakeScoreText(Vector3 position) {
+    SceneObject& made = Instantiate(world(), *_textUpPreff, {.position = position, .rotation = kIdentity});
+    TextUp* text = made.GetComponent<TextUp>();
+    if (!text) {
+        world().Destroy(made);  // nothing would ever show or remove it
+        return nullptr;
+    }
+    text->KeepForReuse();
+    _scoreTexts.emplace_back(text);
+    return text;
+}
+
+// The kept texts go with the tree: the hidden ones now, the playing ones when they end.
+void TreeController::OnDestroy() {
+    for (const Ref<TextUp>& kept : _scoreTexts) {
+        if (TextUp* text = kept.Get()) text->EndReuse();
+    }
 }
 
 void TreeController::PlayWhoshSound() {

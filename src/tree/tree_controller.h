@@ -16,6 +16,7 @@
 
 class Prop;
 class SoundEffector;
+class TextUp;
 class SplineDrawer;
 class TreeDrawer;
 
@@ -110,6 +111,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void Describe(engine::Fields& f) override;
 
 private:
@@ -130,6 +132,9 @@ private:
     void Whosh(Prop& prop);
     void AddToRoomScore(int points);
     void ShowScore(const Prop& prop);
+    /// A new score text at `position`, kept for reuse; null (and nothing made) when the template
+    /// has no TextUp.
+    TextUp* MakeScoreText(engine::Vector3 position);
     void PlayWhoshSound();
     void Panic();
     engine::Sequence Unvacuum(float time, std::function<void()> vacuumComplete);
@@ -137,4 +142,7 @@ private:
     bool _ready = false;  // every part the movement step needs was there before the first frame
     // What the suction box and the panic sphere met this frame; kept, so that looking allocates nothing.
     std::vector<engine::Collider*> _vacuumHits, _panicHits;
+    // Score texts, made with the level and each played again once it has finished, so that a
+    // swallow makes no objects; a burst that finds none free adds one.
+    std::vector<engine::Ref<TextUp>> _scoreTexts;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/world_text.h"
+#include "support/near.h"
 #include "props/prop_scene.h"
 
 using namespace engine;
@@ -71,6 +72,41 @@ TEST_P(TextUpTest, RisesAlongWorldUpFacesTheCameraShrinksAndGoes) {
     EXPECT_LT(text->transform().LocalScale().x, 0.2f);
     Simulate(4 * kDt);
     EXPECT_FALSE(carrier) << "the object carrying the TextUp is destroyed";
+}
+
+// A text kept for reuse hides at its end instead of going, and Reuse shows it again where it
+// is asked for, its label placed, turned and sized as when it was kept, to play once more.
+TEST_P(TextUpTest, AKeptTextHidesAtItsEndAndPlaysAgainAsItWasKept) {
+    const FloatCase& c = GetParam();
+    const Ref<SceneObject> carrier(&textUp->gameObject());
+    const Transform& label = text->transform();
+    const Vector3 keptAt = label.LocalPosition();
+    const Quaternion keptTurn = label.LocalRotation();
+    textUp->KeepForReuse();
+    EXPECT_FALSE(textUp->Idle()) << "still showing";
+    Step();
+    Play(c);
+    Simulate(c.goneAt + 4 * kDt);
+    ASSERT_TRUE(carrier) << "kept, not destroyed";
+    EXPECT_FALSE(carrier->ActiveSelf());
+    EXPECT_TRUE(textUp->Idle());
+
+    textUp->Reuse({-4, 1, 6}, kIdentity);
+    EXPECT_TRUE(carrier->ActiveSelf());
+    EXPECT_FALSE(textUp->Idle());
+    EXPECT_TRUE(NearWithin(carrier->transform.Position(), Vector3(-4, 1, 6), 1e-5f));
+    EXPECT_TRUE(NearWithin(label.LocalPosition(), keptAt, 1e-5f));
+    EXPECT_NEAR(Angle(label.LocalRotation(), keptTurn), 0, 0.01f);
+    EXPECT_TRUE(NearWithin(label.LocalScale(), Vector3(1), 1e-5f));
+    Play(c);
+    Simulate(c.riseEnd);
+    EXPECT_NEAR(glm::distance(label.Position(), Vector3(-4, 1 + c.rise, 6)), 0, 1e-4);
+    Simulate(c.goneAt - c.riseEnd + 4 * kDt);
+    EXPECT_TRUE(textUp->Idle()) << "hidden again";
+
+    textUp->EndReuse();
+    Step();
+    EXPECT_FALSE(carrier) << "a hidden text goes when its reuse ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TextUpTest,

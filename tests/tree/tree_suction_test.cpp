@@ -43,6 +43,14 @@ protected:
         return found;
     }
 
+    // The score texts on show (the test props' own texts stay blank).
+    std::vector<const WorldText*> FloatingTextsShown() {
+        std::vector<const WorldText*> shown;
+        for (const WorldText* t : world.FindAll<WorldText>())
+            if (t->gameObject().name == "ScoreText") shown.push_back(t);
+        return shown;
+    }
+
     Level level;
     Tree tree;
 };
@@ -150,6 +158,54 @@ TEST_F(TreeSuctionTest, APropWorthFifteenScoresShowsItsTextAndEndsLastInTheList)
     for (const OneShot& shot : level.sounds->Player().OneShots())
         whooshed = whooshed || shot.clip == Synth::GameClips().Find("whoosh");
     EXPECT_TRUE(whooshed) << "a whoosh clip plays on the speaker";
+}
+
+// Score texts are made with the level and shown again once they have finished, so swallow
+// after swallow makes no new ones; a burst that finds none free adds what it needs, each text
+// reads its own prop; when the tree goes, its texts go too.
+TEST_F(TreeSuctionTest, ScoreTextsAreShownAgainAndGoWithTheTree) {
+    const auto scoreTexts = [&] {
+        int count = 0;
+        for (const SceneObject* root : world.Roots()) count += root->name == "ScoreText";
+        return count;
+    };
+    Controller().SetState(TreeState::Move);
+    Step();
+    const int made = scoreTexts();
+    ASSERT_GT(made, 0) << "made with the level";
+    EXPECT_TRUE(FloatingTextsShown().empty()) << "hidden until a swallow";
+    for (const int score : {21, 22, 23}) {
+        SCOPED_TRACE("the swallow worth " + std::to_string(score));
+        const Prop& prop = SpawnProp(world, tree.head->transform.Position() + kInTheBox, score);
+        const Vector3 propAt = prop.transform().Position();
+        Step();
+        const std::vector<const WorldText*> shown = FloatingTextsShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front()->text, std::to_string(score));
+        EXPECT_LT(glm::distance(shown.front()->transform().Position(), propAt), 5.01f);
+        EXPECT_NEAR(shown.front()->transform().LocalScale().x, 1, 1e-4f) << "full size again";
+        Simulate(1);
+        EXPECT_TRUE(FloatingTextsShown().empty()) << "hidden once it has finished";
+        EXPECT_EQ(scoreTexts(), made);
+    }
+
+    const int burst = made + 3;
+    for (int i = 0; i < burst; ++i) SpawnProp(world, tree.head->transform.Position() + kInTheBox, 100 + i);
+    Step();
+    std::vector<std::string> reading;
+    for (const WorldText* text : FloatingTextsShown()) reading.push_back(text->text);
+    std::sort(reading.begin(), reading.end());
+    std::vector<std::string> scores;
+    for (int i = 0; i < burst; ++i) scores.push_back(std::to_string(100 + i));
+    EXPECT_EQ(reading, scores);
+    EXPECT_EQ(scoreTexts(), burst);
+
+    Simulate(0.3f);  // some still playing
+    world.Destroy(*tree.root);
+    Step();
+    EXPECT_EQ(scoreTexts(), burst) << "the playing ones finish first";
+    Simulate(1);
+    EXPECT_EQ(scoreTexts(), 0);
 }
 
 TEST_F(TreeSuctionTest, TheHeadSquashesAfterASwallow) {
