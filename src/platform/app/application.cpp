@@ -11,6 +11,9 @@
 #include <variant>
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -228,6 +231,11 @@ int Application::Run() {
 }
 
 int Application::Start() {
+#ifdef __GLIBC__
+    // Every thread that allocates would get a heap of its own (up to eight per core), each keeping
+    // what it once held: the GL driver's, the font's and the sounds' threads kept ~18 MB that way.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     RunLog();  // capture from the first line on
     CatchQuitSignals();
     Renderer::PrepareFont();  // made while the window opens and the scene loads

@@ -211,18 +211,22 @@ struct Penetration : btManifoldResult {
     bool penetrates = false;
 };
 
+// Bullet readies pools of 4096 contact manifolds and 4096 pair algorithms unless told otherwise,
+// 4.5 MB written through as a configuration is made; a pair beyond its pool is allocated on its
+// own, so a pool sized for the usual load costs nothing but the memory it saves.
+btDefaultCollisionConstructionInfo PoolsOf(int pairs) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = pairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = pairs;
+    return info;
+}
+
 // What one thread needs to query the bodies while other threads do: the broadphase's own ray
 // walk shares one stack, and the world's dispatcher takes collision algorithms from pools that
 // are not locked, so each job slot keeps its own stack and dispatcher.
 struct QuerySlot {
-    static btDefaultCollisionConstructionInfo SmallPools() {
-        btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 4;  // a query holds one pair at a time
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 4;
-        return info;
-    }
     btAlignedObjectArray<const btDbvtNode*> rayStack;
-    btDefaultCollisionConfiguration config{SmallPools()};
+    btDefaultCollisionConfiguration config{PoolsOf(4)};  // a query holds one pair at a time
     btCollisionDispatcher dispatcher{&config};
 };
 
@@ -283,7 +287,7 @@ struct PhysicsWorld::Impl {
     std::optional<RaycastHit> Raycast(const RayQuery& ray, bool triggers, int slot);
     void Overlap(const OverlapQuery& query, bool triggers, std::vector<Collider*>& found, int slot);
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolsOf(1024)};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
