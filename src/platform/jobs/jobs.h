@@ -4,9 +4,9 @@
 // index range to them and to the calling thread, which helps and returns when every piece is
 // done. With no workers (the default, and always in the browser build, which has no threads)
 // the same call runs the whole range on the caller, so code written once is parallel where it
-// can be. Bodies must only read what other pieces may write (queries between physics steps,
-// per-item results); each piece is told its thread's slot, so scratch kept per slot is never
-// shared.
+// can be. Pieces run at the same time: a body writes only what no other piece touches (its
+// items' results) and reads only what nothing changes meanwhile (the bodies between physics
+// steps); each piece is told its thread's slot, so scratch kept per slot is never shared.
 
 #include <atomic>
 #include <condition_variable>
