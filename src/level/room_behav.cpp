@@ -53,6 +53,7 @@ void RoomBehav::InitRoom() {
     UIManager::Instance().WriteScore("");
     _props.clear();
     for (Prop* prop : gameObject().GetComponentsInChildren<Prop>()) _props.emplace_back(prop);
+    if (tree) tree->ReserveSwallows(PropCount());
 }
 
 void RoomBehav::SpawnTree() {

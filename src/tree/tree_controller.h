@@ -4,6 +4,7 @@
 // the hand-out of the swallowed props at the finish station. One template; editor-set fields
 // are wired there (the `_` ones too, which stay public so that code can build a tree).
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -94,6 +95,8 @@ public:
     /// The swallowed props, in swallow order.
     const std::vector<engine::Ref<Prop>>& VacuumPropList() const { return _vacuumPropList; }
     void SetVacuumPropList(std::vector<engine::Ref<Prop>> value) { _vacuumPropList = std::move(value); }
+    /// Makes room for `count` swallowed props, so that a swallow adds to the list without allocating.
+    void ReserveSwallows(int count) { _vacuumPropList.reserve(static_cast<std::size_t>(std::max(count, 0))); }
 
     /// Puts the guide on `spline` and adds `callbackFinish` (receives the percent) to its end.
     void InitPath(engine::Spline& spline, std::function<void(double)> callbackFinish);

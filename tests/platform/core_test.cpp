@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -308,6 +310,32 @@ TEST(Core, SequenceWaitsInGameTimeAndEndsWithItsOwner) {
     world.Destroy(o);
     world.Step(0.1f);  // the sequence dies with its owner, no crash, no further steps
     world.Run(5, 0.1f);
+}
+
+// A finished sequence's frame is kept for the next sequence of its size: the heap hands it to
+// none of the blocks of every small size asked for meanwhile; a sequence in it runs anew.
+TEST(Core, AFinishedSequencesFrameServesTheNextOne) {
+    World world;
+    Sequencer& s = world.CreateObject("o").AddComponent<Sequencer>();
+    const auto frameOf = [](Sequence sequence) {
+        Sequence::Handle handle = sequence.Release();
+        void* frame = handle.address();
+        handle.destroy();
+        return frame;
+    };
+    void* first = frameOf(s.Run());
+    std::vector<std::unique_ptr<char[]>> others;
+    for (std::size_t size = 8; size <= 4096; size += 8) {
+        for (int twice = 0; twice < 2; ++twice) {
+            others.push_back(std::make_unique<char[]>(size));
+            EXPECT_NE(others.back().get(), first) << "the kept frame was handed out for " << size << " bytes";
+        }
+    }
+    EXPECT_EQ(frameOf(s.Run()), first);
+
+    s.StartSequence(s.Run());
+    world.Run(5, 0.1f);
+    EXPECT_EQ(s.marks.size(), 3u) << "a sequence in a kept frame runs to its end";
 }
 
 TEST(Core, DeactivationStopsSequences) {

@@ -23,6 +23,7 @@ std::uint32_t ObjectTable::Add(Object& object) {
     if (freeSlots_.empty()) {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        freeSlots_.reserve(slots_.capacity());  // freeing a slot never allocates
     } else {
         slot = freeSlots_.back();
         freeSlots_.pop_back();

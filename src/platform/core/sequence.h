@@ -4,6 +4,7 @@
 // resumes each sequence once per frame after its wait has elapsed; a sequence ends without its
 // remaining steps when its owner is destroyed or its object is deactivated.
 
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -38,6 +39,11 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        // A finished sequence's frame is kept for the next sequence of its size, so that the
+        // sequences started again and again in play (a townsperson's pause) allocate nothing.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

@@ -335,6 +335,7 @@ PhysicsWorld::Impl::~Impl() {
 int PhysicsWorld::Impl::NewBody() {
     if (freeBodies.empty()) {
         bodies.emplace_back();
+        freeBodies.reserve(bodies.capacity());  // removing a body never allocates
         return static_cast<int>(bodies.size()) - 1;
     }
     const int id = freeBodies.back();

@@ -62,9 +62,13 @@ std::string_view HapticKindName(HapticKind kind) {
     return Known(kind) ? kNames[static_cast<std::size_t>(kind)] : "Unknown";
 }
 
-Haptics::Haptics() = default;
+// Room for the requests of a long session taken at once, so that asking for a haptic in play
+// does not allocate (the list only ever grows: the dump reports all of it).
+constexpr std::size_t kRequestsAhead = 1024;
 
-Haptics::Haptics(World&) {}
+Haptics::Haptics() { requests_.reserve(kRequestsAhead); }
+
+Haptics::Haptics(World&) : Haptics() {}
 
 Haptics::~Haptics() = default;
 
