@@ -22,24 +22,31 @@ void RoomManager::LoadRoom(int index) {
     assert(index >= 0 && "a level index is never negative");
     if (_curentRoom) world().Destroy(_curentRoom->gameObject());
     _curentRoom = {};
+    const bool placed = PlaceRoom(index);
+    // The menu's music starts once the room is built: at the first load it may still be being
+    // made, and building the room meanwhile spares the first frame most of the wait for it.
     GameManager::Instance().StartMusicMenu();
+    if (placed && !OnLoadRoom.Empty()) OnLoadRoom.Invoke();
+}
+
+bool RoomManager::PlaceRoom(int index) {
     // Past the last room every level plays a random one, chosen anew at each load.
     const int count = static_cast<int>(rooms.size());
     if (count == 0) {
         engine::Log::Error("RoomManager on '" + gameObject().Path() + "' has no rooms; no level is loaded");
-        return;
+        return false;
     }
     if (index >= count) index = world().random().Range(0, count);
     const engine::LazyAsset<const engine::Template>& chosen = rooms[static_cast<std::size_t>(index)];
     if (!chosen) {
         engine::Log::Error("RoomManager on '" + gameObject().Path() + "': room " + std::to_string(index) + " names no template; no level is loaded");
-        return;
+        return false;
     }
     std::string error;
     const std::shared_ptr<const engine::Template> tmpl = chosen.Resolve(error);
     if (!tmpl) {
         engine::Log::Error("Room \"" + chosen.name + "\" does not load (" + error + "); no level is loaded");
-        return;
+        return false;
     }
     engine::SceneObject& room = engine::Instantiate(world(), *tmpl);
     _curentRoomIndex = index;
@@ -47,8 +54,8 @@ void RoomManager::LoadRoom(int index) {
     if (!_curentRoom) {
         engine::Log::Error("Room \"" + chosen.name + "\" has no RoomBehav at its root; it is not played");
         world().Destroy(room);
-        return;
+        return false;
     }
     _curentRoom->InitRoom();
-    if (!OnLoadRoom.Empty()) OnLoadRoom.Invoke();
+    return true;
 }

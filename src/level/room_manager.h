@@ -32,6 +32,9 @@ class RoomManager : public engine::Component {
     void LoadRoom(int index);
 
 private:
+    /// Builds room `index` (a random one past the last) and makes it the current one; false, having
+    /// said why, when there is none to build.
+    bool PlaceRoom(int index);
     engine::Ref<RoomBehav> _curentRoom;
     int _curentRoomIndex = -1;
 };

@@ -123,6 +123,24 @@ TEST_F(LevelFlowTest, PastTheLastRoomEveryLevelPlaysARandomOne) {
     EXPECT_EQ(seen, (std::set<int>{0, 1}));
 }
 
+TEST_F(LevelFlowTest, EveryRoomLoadPlaysTheMenuMusicWhetherOrNotTheRoomLoads) {
+    const engine::AudioSource& music = *AppAudio::GlobalSpeaker::Instance().music;
+    Game().StartLevel();
+    ASSERT_EQ(music.clip.ptr, Game().gamePlayMusic.ptr);
+    Rooms().LoadRoom(1);
+    Step();
+    ASSERT_TRUE(Rooms().CurentRoom());
+    EXPECT_EQ(music.clip.ptr, Game().menuMusic.ptr) << "a room that loads";
+    Game().StartLevel();
+    ASSERT_EQ(music.clip.ptr, Game().gamePlayMusic.ptr);
+    Rooms().rooms = {{"no_such_room.json", nullptr}};
+    ExpectProblem("Room \"no_such_room.json\" does not load");
+    Rooms().LoadRoom(0);
+    Step();
+    EXPECT_FALSE(Rooms().CurentRoom());
+    EXPECT_EQ(music.clip.ptr, Game().menuMusic.ptr) << "a room that does not load";
+}
+
 TEST_F(LevelFlowTest, MusicThatIsAlreadyRightKeepsPlaying) {
     const engine::AudioSource& music = *AppAudio::GlobalSpeaker::Instance().music;
     Game().StartLevel();
