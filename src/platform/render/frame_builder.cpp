@@ -213,7 +213,12 @@ void FrameBuilder::Append(BatchList list, BatchIndex& index, const std::shared_p
 void FrameBuilder::AddBatch(BatchList list, std::shared_ptr<const Mesh> mesh) {
     std::vector<std::vector<MeshInstance>>& spare = spareInstances_[static_cast<int>(list)];
     if (spare.empty()) {
-        Batches(list).push_back({std::move(mesh), {}});
+        // A new list starts with room for a good few instances: one that grew from nothing in
+        // play would allocate again at every doubling.
+        constexpr std::size_t kFirstRoom = 64;
+        std::vector<MeshInstance> instances;
+        instances.reserve(kFirstRoom);
+        Batches(list).push_back({std::move(mesh), std::move(instances)});
         return;
     }
     Batches(list).push_back({std::move(mesh), std::move(spare.back())});

@@ -12,6 +12,11 @@ constexpr float kEpsilon = 1e-5f;
 }  // namespace
 
 Tweens::Tweens(World& world) {
+    // Room for a busy level's transitions at once, so that starting one in play never allocates.
+    constexpr std::size_t kStepsAhead = 256;
+    steps_.reserve(kStepsAhead);
+    callbacks_.reserve(kStepsAhead);
+    free_.reserve(kStepsAhead);
     world.AddHook(Phase::Tweens, [this, &world] { Advance(world.time().DeltaTime()); });
 }
 
