@@ -1,6 +1,7 @@
 #include "platform/jobs/jobs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace engine {
@@ -17,16 +18,9 @@ struct InSlot {
     int previous;
 };
 
-constexpr int kSpinsBeforeSleep = 20000;  // some tens of microseconds
-
-// Tells the core that this thread only waits.
-void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
+// How long the caller stays awake for the last pieces before it sleeps: they end within
+// microseconds, and a sleep and a wake cost more than that.
+constexpr std::chrono::microseconds kAwakeWait{50};
 
 }  // namespace
 
@@ -84,9 +78,9 @@ void JobSystem::Run(std::size_t count, std::size_t grain, void* body, Invoke inv
         const std::lock_guard lock(mutex_);
         open_ = false;  // a worker that wakes only now finds nothing to join
     }
-    // The last pieces end within microseconds: waiting for them awake saves the caller a sleep
-    // and a wake, which cost more than that.
-    for (int spin = 0; spin < kSpinsBeforeSleep && busy_.load() > 0; ++spin) Relax();
+    // Yielding, not spinning: a worker waiting for this core gets it.
+    const auto awakeUntil = std::chrono::steady_clock::now() + kAwakeWait;
+    while (busy_.load() > 0 && std::chrono::steady_clock::now() < awakeUntil) std::this_thread::yield();
     std::exception_ptr failure;
     {
         std::unique_lock lock(mutex_);
