@@ -1,7 +1,9 @@
 // Each shipped room played headless by the autoplay bot, from the moment the tree sets off:
 // the play frame's median and p95 (target: at most 0.15 ms median in every room), the heap
-// allocations a frame makes (target: none in steady play) and the draw calls a frame plans
-// (target: at most 40).
+// allocations a frame makes (target: none in steady play), also apart for the frames in which
+// the tree swallows something and the others, and the draw calls a frame plans (target: at
+// most 40). GW_ALLOC_TRACE=1 writes the call stack of each measured allocation to stderr
+// (see allocation_counter.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,18 +66,35 @@ void BM_PlayRoom(benchmark::State& state, int level) {
     frameMs.reserve(kMeasuredFrames);
     int maxDrawCalls = 0;
     std::size_t allocated = 0;
+    std::size_t allocatedSwallowing = 0;
+    int swallowFrames = 0;
+    bench::TraceAllocationsIfAsked();
     for (auto _ : state) {
+        const std::size_t swallowed = tree.VacuumPropList().size();
         const std::size_t before = bench::allocations;
         const auto start = std::chrono::steady_clock::now();
         world.Step(kDt);
         const auto end = std::chrono::steady_clock::now();
-        allocated += bench::allocations - before;
+        const std::size_t made = bench::allocations - before;
+        allocated += made;
+        if (tree.VacuumPropList().size() != swallowed) {
+            allocatedSwallowing += made;
+            ++swallowFrames;
+        }
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         maxDrawCalls = std::max(maxDrawCalls, renderer.Stats().drawCalls);
     }
+    bench::traceAllocations = false;
+    const auto perFrame = [](std::size_t count, std::size_t frames) {
+        return frames ? static_cast<double>(count) / static_cast<double>(frames) : 0.0;
+    };
+    const auto quietFrames = frameMs.size() - static_cast<std::size_t>(swallowFrames);
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p95_ms"] = Percentile(frameMs, 0.95);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frameMs.size());
+    state.counters["allocs_per_frame"] = perFrame(allocated, frameMs.size());
+    state.counters["allocs_per_swallow_frame"] = perFrame(allocatedSwallowing, static_cast<std::size_t>(swallowFrames));
+    state.counters["allocs_per_other_frame"] = perFrame(allocated - allocatedSwallowing, quietFrames);
+    state.counters["swallow_frames"] = swallowFrames;
     state.counters["max_draw_calls"] = maxDrawCalls;
     state.counters["still_playing"] = tree.State() == TreeState::Move ? 1 : 0;
 }
