@@ -489,15 +489,31 @@ TEST(Core, TimeScalesDeltaButNotUnscaled) {
 }  // namespace
 
 #ifdef __linux__
-TEST(Core, BackgroundWorkRunsBelowTheThreadThatStartedIt) {
+TEST(Core, WorkAskedForInTurnIsDoneOnceInTheBackgroundUnlessAskedForFirst) {
     const int mine = getpriority(PRIO_PROCESS, 0);
     if (mine >= 19) GTEST_SKIP() << "this test runs at the lowest priority already";
-    auto background = AsyncInBackground([] { return getpriority(PRIO_PROCESS, 0); });
-    auto inner = AsyncInBackground([] { return Async([] { return getpriority(PRIO_PROCESS, 0); }).get(); });
-    auto urgent = Async([] { return getpriority(PRIO_PROCESS, 0); });
-    EXPECT_GT(background.get(), mine) << "a higher nice value is a lower priority";
-    EXPECT_GT(inner.get(), mine) << "threads started by background work are in the background too";
-    EXPECT_EQ(urgent.get(), mine);
+    std::promise<void> go;
+    std::promise<int> unasked;
+    int runs = 0;
+    const auto first = OnFirstAsk([held = go.get_future().share()] {
+        held.wait();
+        return getpriority(PRIO_PROCESS, 0);
+    });
+    const auto second = OnFirstAsk([&unasked] {
+        unasked.set_value(getpriority(PRIO_PROCESS, 0));
+        return 0;
+    });
+    const auto third = OnFirstAsk([&runs] {
+        ++runs;
+        return getpriority(PRIO_PROCESS, 0);
+    });
+    AskInTurnInBackground<int>({first, second, third});
+    EXPECT_EQ(third.get(), mine) << "asked for before its turn: done at once, by the asker";
+    go.set_value();
+    EXPECT_GT(unasked.get_future().get(), mine) << "asked for by nobody: done in the background, at a lower priority";
+    EXPECT_GT(first.get(), mine);
+    EXPECT_EQ(third.get(), mine);
+    EXPECT_EQ(runs, 1) << "each piece is done once";
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), mine) << "the caller's own priority is left alone";
 }
 #endif

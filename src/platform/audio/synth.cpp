@@ -176,15 +176,17 @@ ClipPtr Suction() {
 }
 
 void AddGameClips(AudioClipRegistry& registry) {
-    // Each clip is made on a thread of its own (where there are threads) while the game goes on
-    // loading; a clip is waited for only when its sound is first read. The menu's music plays
-    // from the first frame and is made at once; the others are made in the background.
+    // Every clip is named at once and waited for only when its sound is first read. The menu's
+    // music plays from the first frame and is made on a thread of its own at once; the others are
+    // made one after another in the background, or by whoever reads one before its turn.
     using Made = std::shared_ptr<const AudioClip>;
+    std::vector<std::shared_future<Made>> inTurn;
     const auto add = [&](std::string name, std::shared_future<Made> made) {
         registry.Add(std::make_shared<AudioClip>(std::move(name), std::move(made)));
     };
     const auto later = [&](std::string name, auto generator) {
-        add(std::move(name), AsyncInBackground([generator]() -> Made { return generator(); }).share());
+        inTurn.push_back(OnFirstAsk([generator]() -> Made { return generator(); }));
+        add(std::move(name), inTurn.back());
     };
     add("music_menu", Async([]() -> Made { return MenuMusic(); }).share());
     later("music_game", GameplayMusic);
@@ -202,6 +204,7 @@ void AddGameClips(AudioClipRegistry& registry) {
     later("wear", PutOn);
     later("denied", Refusal);
     later("suction", Suction);
+    AskInTurnInBackground(std::move(inTurn));
 }
 
 AudioClipRegistry& GameClips() {

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -24,19 +25,29 @@ auto Async(Work&& work) {
 #endif
 }
 
-/// Starts `work` that nothing waits for soon. Its thread runs at a lower priority where the system
-/// sets one per thread, so that the work the next frame waits for has the processors first and this
-/// fills the time they are idle; threads it starts run at that priority too.
+/// Work done once, by the first thread that asks for its result (get or wait on any copy).
 template <class Work>
-auto AsyncInBackground(Work&& work) {
+auto OnFirstAsk(Work&& work) {
+    return std::async(std::launch::deferred, std::forward<Work>(work)).share();
+}
+
+/// Asks for each of `results` (made by OnFirstAsk) in turn on a thread of its own that runs at a
+/// lower priority where the system sets one per thread: work nobody has asked for yet is done one
+/// piece after another while the processors are idle, and work asked for before its turn is done
+/// at once by the asker. Nothing waits for that thread. Where there are no threads each result
+/// is made when it is first asked for.
+template <class T>
+void AskInTurnInBackground(std::vector<std::shared_future<T>> results) {
+#ifdef __EMSCRIPTEN__
+    (void)results;
+#else
+    std::thread([results = std::move(results)] {
 #ifdef __linux__
-    return std::async(std::launch::async, [work = std::forward<Work>(work)]() mutable {
         // On Linux a priority is a thread's own: 0 names this thread alone.
         setpriority(PRIO_PROCESS, 0, std::min(getpriority(PRIO_PROCESS, 0) + 10, 19));
-        return work();
-    });
-#else
-    return Async(std::forward<Work>(work));
+#endif
+        for (const std::shared_future<T>& result : results) result.wait();
+    }).detach();
 #endif
 }
 
