@@ -609,6 +609,34 @@ TEST(RenderBatching, KeptBuilderGivesWhatANewOneGives) {
     }
 }
 
+// A mesh's batch takes the instance list its batch had the frame before, wherever the batch
+// now stands among the others, so that a many-instance batch does not grow its list again.
+TEST(RenderBatching, AMeshsBatchKeepsItsListWhenTheBatchesMoveUp) {
+    World world;
+    AddCamera(world, {0, 5, -10}, {20, 0, 0});
+    MeshRenderer& first = AddProp(world, "sphere", {0, 0, 0});
+    for (int i = 0; i < 121; ++i) AddProp(world, "box", {-2.5f + 0.5f * (i % 11), 0, 0.5f * (i / 11)});
+    world.Step(0.016f);
+    FrameData frame;
+    FrameBuilder build(frame, Font::Default(), 0);
+    const auto boxes = [&]() -> const MeshBatch* {
+        build.Begin(0);
+        BuildFrame(world, build, frame, "");
+        for (const MeshBatch& batch : frame.opaque)
+            if (batch.mesh.get() == Meshes::Find("box").get()) return &batch;
+        return nullptr;
+    };
+    const MeshBatch* before = boxes();
+    ASSERT_TRUE(before && before->instances.size() == 121);
+    ASSERT_NE(&frame.opaque.front(), before) << "the sphere's batch comes first";
+    const MeshInstance* list = before->instances.data();
+    first.SetEnabled(false);
+    const MeshBatch* after = boxes();
+    ASSERT_TRUE(after && after->instances.size() == 121);
+    EXPECT_EQ(after, &frame.opaque.front()) << "the boxes' batch moved up";
+    EXPECT_EQ(after->instances.data(), list) << "and kept its list";
+}
+
 // A screen text queued from a string that is gone by the time the frame is drawn still draws
 // its own letters, also in a slot where a longer text was queued the frame before.
 TEST(RenderBatching, QueuedScreenTextsKeepTheirOwnLetters) {

@@ -288,6 +288,9 @@ const Font::Glyph& Font::Find(char32_t codepoint) const {
 // beyond `out`'s own, so a text laid out again into the same `out` allocates nothing.
 void Font::Layout(std::string_view text, float size, TextAlign align, TextLayout& out) const {
     out.glyphs.clear();
+    // At most a glyph a byte; a layout kept for the next text has room for a short one.
+    constexpr std::size_t kGlyphsAhead = 32;
+    out.glyphs.reserve(std::max(text.size(), kGlyphsAhead));
     out.size = {0, 0};
     if (!Loaded()) return;
     const float k = size / lineHeight_;

@@ -34,19 +34,34 @@ float MaxScale(const Matrix4& m) {
 
 }  // namespace
 
+// Lists take room for a busy frame when the builder is made, so that a frame with more
+// batches, glass or sprites than any before does not allocate in play.
 FrameBuilder::FrameBuilder(FrameData& frame, const Font& font, double time)
-    : frame_(frame), font_(font), time_(time) {}
+    : frame_(frame), font_(font), time_(time) {
+    constexpr std::size_t kBatchesAhead = 64;
+    constexpr std::size_t kSpritesAhead = 512;
+    for (int list = 0; list < static_cast<int>(BatchList::Count); ++list) {
+        Batches(static_cast<BatchList>(list)).reserve(kBatchesAhead);
+        spareInstances_[list].reserve(kBatchesAhead);
+    }
+    glass_.reserve(kSpritesAhead);
+    frame_.worldText.reserve(kSpritesAhead);
+    frame_.particles.reserve(kSpritesAhead);
+    frame_.additiveParticles.reserve(kSpritesAhead);
+    particleOrder_.reserve(kSpritesAhead);
+    sortedParticles_.reserve(kSpritesAhead);
+}
 
 void FrameBuilder::Begin(double time) {
     time_ = time;
     ++frameNumber_;
-    // Stacked last batch first, so that the next frame's first batch of a list takes this
-    // frame's first one, which had about the room it will need.
+    // Stacked last batch first, so that a mesh new to the next frame takes this frame's first
+    // list left over.
     for (int list = 0; list < static_cast<int>(BatchList::Count); ++list) {
         std::vector<MeshBatch>& batches = Batches(static_cast<BatchList>(list));
         for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
             it->instances.clear();
-            spareInstances_[list].push_back(std::move(it->instances));
+            spareInstances_[list].push_back({it->mesh.get(), std::move(it->instances)});
         }
         batches.clear();
     }
@@ -211,7 +226,7 @@ void FrameBuilder::Append(BatchList list, BatchIndex& index, const std::shared_p
 }
 
 void FrameBuilder::AddBatch(BatchList list, std::shared_ptr<const Mesh> mesh) {
-    std::vector<std::vector<MeshInstance>>& spare = spareInstances_[static_cast<int>(list)];
+    std::vector<SpareInstances>& spare = spareInstances_[static_cast<int>(list)];
     if (spare.empty()) {
         // A new list starts with room for a good few instances: one that grew from nothing in
         // play would allocate again at every doubling.
@@ -221,7 +236,11 @@ void FrameBuilder::AddBatch(BatchList list, std::shared_ptr<const Mesh> mesh) {
         Batches(list).push_back({std::move(mesh), std::move(instances)});
         return;
     }
-    Batches(list).push_back({std::move(mesh), std::move(spare.back())});
+    // The mesh's latest list (older ones stay from frames with more batches).
+    auto taken = std::find_if(spare.rbegin(), spare.rend(), [&](const SpareInstances& s) { return s.mesh == mesh.get(); });
+    if (taken == spare.rend()) taken = spare.rbegin();
+    Batches(list).push_back({std::move(mesh), std::move(taken->instances)});
+    if (taken != spare.rbegin()) std::swap(*taken, spare.back());
     spare.pop_back();
 }
 

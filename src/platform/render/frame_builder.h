@@ -111,7 +111,8 @@ private:
     template <class M>
     void Append(BatchList list, BatchIndex& index, const std::shared_ptr<M>& mesh, const MeshInstance& instance);
     /// A new batch of `mesh` at the end of `list`, whose instance list reuses the room of an
-    /// earlier frame's batch.
+    /// earlier frame's batch: the same mesh's when there was one, which had about the room it
+    /// will need.
     void AddBatch(BatchList list, std::shared_ptr<const Mesh> mesh);
     const TextLayout& LaidOut(std::string_view text, float size, TextAlign align);
     float WaveOffset(int letter) const;
@@ -126,7 +127,12 @@ private:
     float shadowRadius_ = 0;
     BatchIndex opaqueIndex_, shadowIndex_, screenIndex_;
     std::vector<GlassItem> glass_;
-    std::vector<std::vector<MeshInstance>> spareInstances_[static_cast<int>(BatchList::Count)];  // emptied lists
+    /// An emptied instance list and the mesh whose batch it held last.
+    struct SpareInstances {
+        const Mesh* mesh;
+        std::vector<MeshInstance> instances;
+    };
+    std::vector<SpareInstances> spareInstances_[static_cast<int>(BatchList::Count)];
     std::vector<Vector3> linePoints_, lineSides_;
     std::vector<DepthKey> particleOrder_;
     std::vector<SpriteInstance> sortedParticles_;
