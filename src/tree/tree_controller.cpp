@@ -115,6 +115,9 @@ void TreeController::Start() {
     // About as many as a quick run of swallows shows at once (each lasts 0.8 s).
     constexpr int kScoreTextsAhead = 12;
     _scoreTexts.reserve(2 * kScoreTextsAhead);
+    constexpr std::size_t kHitsAhead = 64;  // more than the suction box or panic sphere meets at once
+    _vacuumHits.reserve(kHitsAhead);
+    _panicHits.reserve(kHitsAhead);
     for (int i = 0; i < kScoreTextsAhead && _textUpPreff; ++i) {
         TextUp* text = MakeScoreText(Vec3::zero);
         if (!text) break;

@@ -15,6 +15,10 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World::World() {
+    // Room for a busy frame's starts and destructions, so that queueing them in play never allocates.
+    constexpr std::size_t kQueuedAhead = 64;
+    for (auto* queue : {&startQueue_, &startsRunning_}) queue->reserve(kQueuedAhead);
+    for (auto* queue : {&destroyQueue_, &destroysRunning_}) queue->reserve(kQueuedAhead);
     living.push_back(this);
     current = this;
 }
