@@ -421,20 +421,23 @@ TEST_F(Physics, RuntimeChangesOfLayerScaleAndSizeReachTheBody) {
     EXPECT_FALSE(physics.Raycast({3, 0.6f, 0}, {0, 0, 1}, 20)) << "B is still 1 high";
 }
 
+// A collider of one of four kinds, each 1 across at scale 1: 0 a box, 1 a sphere, 2 and 3 a
+// capsule 2 long along Y and along X.
+void AddShapeOfKind(SceneObject& o, int kind) {
+    if (kind == 0) o.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    if (kind == 1) o.AddComponent<SphereCollider>().SetRadius(0.5f);
+    if (kind >= 2) {
+        auto& capsule = o.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.5f);
+        capsule.SetHeight(2);
+        capsule.SetDirection(kind == 2 ? Axis::Y : Axis::X);
+    }
+}
+
 // A body shrinking and growing frame by frame (as a swallowed prop does) is hit at its size of
 // that frame, for each kind of shape, while a twin that began with its shape and a body that
 // shares its shape on the way keep their own sizes.
 TEST_F(Physics, BodiesRescaledFrameByFrameKeepEveryBodysOwnSize) {
-    const auto addShape = [&](SceneObject& o, int kind) {
-        if (kind == 0) o.AddComponent<BoxCollider>().SetSize({1, 1, 1});
-        if (kind == 1) o.AddComponent<SphereCollider>().SetRadius(0.5f);
-        if (kind >= 2) {
-            auto& capsule = o.AddComponent<CapsuleCollider>();
-            capsule.SetRadius(0.5f);
-            capsule.SetHeight(2);
-            capsule.SetDirection(kind == 2 ? Axis::Y : Axis::X);
-        }
-    };
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE("shape kind " + std::to_string(kind));
         const float x = 20.0f * kind;
@@ -442,7 +445,7 @@ TEST_F(Physics, BodiesRescaledFrameByFrameKeepEveryBodysOwnSize) {
         for (int i = 0; i < 3; ++i) {
             bodies[i] = &world.CreateObject("Body" + std::to_string(i));
             bodies[i]->transform.SetPosition({x + 4.0f * i, 0, 10});
-            addShape(*bodies[i], kind);
+            AddShapeOfKind(*bodies[i], kind);
         }
         bodies[2]->transform.SetLocalScale(Vector3(0.5f));
         const auto nearFace = [&](int i) {
@@ -464,21 +467,11 @@ TEST_F(Physics, BodiesRescaledFrameByFrameKeepEveryBodysOwnSize) {
 // it, and one of another kind or axis that must not, are hit exactly as the same bodies alone
 // in a fresh world, ray for ray across their outline.
 TEST(PhysicsShapes, AKeptShapeServesANewSizeAsANewShapeWould) {
-    const auto addShape = [](SceneObject& o, int kind) {
-        if (kind == 0) o.AddComponent<BoxCollider>().SetSize({1, 1, 1});
-        if (kind == 1) o.AddComponent<SphereCollider>().SetRadius(0.5f);
-        if (kind >= 2) {
-            auto& capsule = o.AddComponent<CapsuleCollider>();
-            capsule.SetRadius(0.5f);
-            capsule.SetHeight(2);
-            capsule.SetDirection(kind == 2 ? Axis::Y : Axis::X);
-        }
-    };
-    const auto place = [&](World& w, const char* name, int kind, Vector3 at, float scale) -> SceneObject& {
+    const auto place = [](World& w, const char* name, int kind, Vector3 at, float scale) -> SceneObject& {
         SceneObject& o = w.CreateObject(name);
         o.transform.SetPosition(at);
         o.transform.SetLocalScale(Vector3(scale));
-        addShape(o, kind);
+        AddShapeOfKind(o, kind);
         return o;
     };
     // Where rays along +Z over a 1.6 x 2.4 grid about `at` meet the body there (0: a miss).
