@@ -70,9 +70,7 @@ void JobSystem::Run(std::size_t count, std::size_t grain, void* body, Invoke inv
         open_ = true;
         ++generation_;
     }
-    // One wake here and one from each worker that joins: the caller pays for a single wake
-    // before it starts on the range, and the workers wake on their own cores.
-    wake_.notify_one();
+    wake_.notify_all();
     TakePieces(0);
     {
         const std::lock_guard lock(mutex_);
@@ -116,7 +114,6 @@ void JobSystem::Work(int slot) {
         seen = generation_;
         ++busy_;
         lock.unlock();
-        if (next_.load(std::memory_order_relaxed) < pieces_) wake_.notify_one();
         TakePieces(slot);
         lock.lock();
         if (busy_.fetch_sub(1) == 1) idle_.notify_one();
