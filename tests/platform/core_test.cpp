@@ -317,13 +317,12 @@ TEST(Core, SequenceWaitsInGameTimeAndEndsWithItsOwner) {
 TEST(Core, AFinishedSequencesFrameServesTheNextOne) {
     World world;
     Sequencer& s = world.CreateObject("o").AddComponent<Sequencer>();
-    const auto frameOf = [](Sequence sequence) {
-        Sequence::Handle handle = sequence.Release();
-        void* frame = handle.address();
-        handle.destroy();
-        return frame;
-    };
-    void* first = frameOf(s.Run());
+    // Kept in a list, as the world keeps running sequences, so that no compiler places a frame
+    // on the stack instead.
+    std::vector<Sequence::Handle> made;
+    made.push_back(s.Run().Release());
+    void* first = made.back().address();
+    made.back().destroy();
     std::vector<std::unique_ptr<char[]>> others;
     for (std::size_t size = 8; size <= 4096; size += 8) {
         for (int twice = 0; twice < 2; ++twice) {
@@ -331,7 +330,9 @@ TEST(Core, AFinishedSequencesFrameServesTheNextOne) {
             EXPECT_NE(others.back().get(), first) << "the kept frame was handed out for " << size << " bytes";
         }
     }
-    EXPECT_EQ(frameOf(s.Run()), first);
+    made.push_back(s.Run().Release());
+    EXPECT_EQ(made.back().address(), first);
+    made.back().destroy();
 
     s.StartSequence(s.Run());
     world.Run(5, 0.1f);
