@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -139,6 +140,46 @@ TEST(Core, FindFirstSkipsInactiveAndDestroyed) {
     EXPECT_EQ(hidden.GetComponentsInChildren<Probe>(true).size(), 1u);
 }
 
+// Shapes of component for the lookups below: a base and a type derived from it, and a type
+// that is also something else beside a component (its other part lies away from its start).
+class Shape : public Component {};
+class Square : public Shape {};
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 0;
+};
+class Sign : public Component, public Labelled {};
+template <int N>
+class Filler : public Component {};
+
+// GetComponent answers as a dynamic cast would, for each object and time after time, however
+// many types pass through the lookup in between.
+TEST(Core, GetComponentFindsBaseAndSideTypesTimeAfterTime) {
+    World world;
+    SceneObject& square = world.CreateObject("square");
+    SceneObject& sign = world.CreateObject("sign");
+    SceneObject& crowded = world.CreateObject("crowded");
+    Square& s = square.AddComponent<Square>();
+    Sign& g = sign.AddComponent<Sign>();
+    g.label = 7;
+    [&]<int... N>(std::integer_sequence<int, N...>) { (crowded.AddComponent<Filler<N>>(), ...); }(
+        std::make_integer_sequence<int, 40>{});
+    Sign& last = crowded.AddComponent<Sign>();
+    last.label = 9;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(square.GetComponent<Shape>(), &s);
+        EXPECT_EQ(square.GetComponent<Square>(), &s);
+        EXPECT_EQ(square.GetComponent<Labelled>(), nullptr);
+        EXPECT_EQ(sign.GetComponent<Shape>(), nullptr);
+        ASSERT_EQ(sign.GetComponent<Labelled>(), static_cast<Labelled*>(&g));
+        EXPECT_EQ(sign.GetComponent<Labelled>()->label, 7);
+        ASSERT_EQ(crowded.GetComponent<Labelled>(), static_cast<Labelled*>(&last));
+        EXPECT_EQ(crowded.GetComponent<Labelled>()->label, 9);
+        EXPECT_EQ(crowded.GetComponent<Shape>(), nullptr);
+        EXPECT_NE(crowded.GetComponent<Filler<39>>(), nullptr);
+    }
+}
+
 TEST(Core, LoadSceneKeepsOnlyKeptRoots) {
     World world;
     SceneObject& kept = world.CreateObject("kept");
@@ -229,6 +270,33 @@ Matrix4 FreshLocalToWorld(const Transform& t) {
     const Matrix4 local = glm::translate(Matrix4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
                           glm::scale(Matrix4(1), t.LocalScale());
     return t.Parent() ? FreshLocalToWorld(*t.Parent()) * local : local;
+}
+
+// The matrix written out is the product it stands for, to the bit, so that drawing and game
+// code see the same numbers whichever way a matrix was made.
+TEST(Transform, TrsMatrixIsTheProductOfItsParts) {
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"identity", {0, 0, 0}, kIdentity, {1, 1, 1}},
+        {"moved and turned", {3.25f, -7.5f, 0.125f}, Euler(30, 45, 60), {1, 1, 1}},
+        {"uneven scale", {-1, 2, -3}, Euler(-80, 10, 200), {0.3f, 2.7f, 1.9f}},
+        {"mirrored", {0.1f, 0.2f, 0.3f}, Euler(5, 95, -15), {-1, 1, -2.5f}},
+        {"flattened", {10, 0, -10}, Euler(0, 180, 0), {1, 0, 1}},
+        {"far and small", {1234.5f, -987.25f, 4321}, glm::normalize(Quaternion(0.3f, -0.5f, 0.7f, 0.1f)), {1e-3f, 2e-3f, 5e-4f}},
+    };
+    for (const Case& c : cases) {
+        const Matrix4 product = glm::translate(Matrix4(1), c.position) * glm::mat4_cast(c.rotation) *
+                                glm::scale(Matrix4(1), c.scale);
+        const Matrix4 written = TrsMatrix(c.position, c.rotation, c.scale);
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) EXPECT_EQ(written[column][row], product[column][row]) << c.name;
+        }
+    }
 }
 
 // Each change, made after the world matrices below it were read once, reaches the child's matrix.

@@ -5,9 +5,13 @@
 // once per frame, OnDestroy at the end of the frame it was destroyed in. Components are owned by
 // their object; keep `Ref<T>` handles, not pointers, across frames.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -81,6 +85,29 @@ private:
     std::size_t registryIndex_ = 0;  // place in the world's update list
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
+
+/// `dynamic_cast<T*>(component)`, remembered per complete type: whether an object of one type is
+/// a T, and where its T part lies, is the same for every object of that type, so each type a
+/// thread meets is cast once and later lookups (GetComponent in every frame's logic and layout)
+/// cost a table read instead of a walk over the class hierarchy.
+template <class T>
+T* ComponentCast(Component* component) {
+    if (!component) return nullptr;
+    constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;  // of the T part from the component's address, or kNotOne
+    };
+    thread_local Known known[16];
+    const std::type_info& type = typeid(*component);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % std::size(known)];
+    char* const at = reinterpret_cast<char*>(component);
+    if (slot.type != &type) {
+        T* cast = dynamic_cast<T*>(component);
+        slot = {&type, cast ? reinterpret_cast<char*>(cast) - at : kNotOne};
+    }
+    return slot.offset == kNotOne ? nullptr : reinterpret_cast<T*>(at + slot.offset);
+}
 
 }  // namespace engine
 

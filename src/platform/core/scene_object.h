@@ -98,7 +98,7 @@ namespace engine {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -108,7 +108,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
     Visit(includeInactive, [&](Component* c) {
         if (found || (!includeInactive && !c->Enabled())) return;
-        found = dynamic_cast<T*>(c);
+        found = ComponentCast<T>(c);
     });
     return found;
 }
@@ -118,7 +118,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
     std::vector<T*> all;
     Visit(includeInactive, [&](Component* c) {
         if (!includeInactive && !c->Enabled()) return;
-        if (T* t = dynamic_cast<T*>(c)) all.push_back(t);
+        if (T* t = ComponentCast<T>(c)) all.push_back(t);
     });
     return all;
 }

@@ -1,7 +1,5 @@
 #include "platform/core/transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/scene_object.h"
 
 namespace engine {
@@ -72,8 +70,7 @@ Vector3 Transform::InverseTransformVector(Vector3 world) const {
 
 const Matrix4& Transform::LocalToWorld() const {
     if (!localToWorldStale_) return localToWorld_;
-    const Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(Matrix4(1), localScale_);
+    const Matrix4 local = TrsMatrix(localPosition_, localRotation_, localScale_);
     const Transform* p = Parent();
     localToWorld_ = p ? p->LocalToWorld() * local : local;
     localToWorldStale_ = false;

@@ -148,6 +148,7 @@ void World::RunHooks(Phase phase) {
 void World::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
+    for (auto& list : updating_) list.push_back({&component, &component, component.registryIndex_});
     for (const auto& cache : typeCaches_) {
         if (void* asType = cache->cast(&component)) cache->all.push_back({&component, asType, component.registryIndex_});
     }
@@ -213,15 +214,22 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-    const std::size_t count = components_.size();
+    std::vector<TypedComponent>& list = updating_[late ? 1 : 0];
+    const std::size_t count = list.size();  // by index: an update may add components
+    bool noneFound = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || (late ? c->noLateUpdate_ : c->noUpdate_) || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        Component* c = list[i].component;
+        if (components_[list[i].slot] != c || !c->started_ || !c->IsActiveAndEnabled()) continue;
         if (late)
             c->LateUpdate();
         else
             c->Update();
+        noneFound = noneFound || (late ? c->noLateUpdate_ : c->noUpdate_);
     }
+    if (!noneFound) return;
+    std::erase_if(list, [&](const TypedComponent& e) {
+        return components_[e.slot] == e.component && (late ? e.component->noLateUpdate_ : e.component->noUpdate_);
+    });
 }
 
 void World::StartSequence(Component& owner, Sequence sequence) {
@@ -361,14 +369,18 @@ void World::Unlink(SceneObject& object) {
 void World::CompactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
-    for (const auto& cache : typeCaches_) {
-        std::erase_if(cache->all, [&](const TypedComponent& e) { return components_[e.slot] != e.component; });
-    }
+    const auto eachList = [&](auto&& f) {
+        for (const auto& cache : typeCaches_) f(cache->all);
+        for (auto& list : updating_) f(list);
+    };
+    eachList([&](std::vector<TypedComponent>& list) {
+        std::erase_if(list, [&](const TypedComponent& e) { return components_[e.slot] != e.component; });
+    });
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-    for (const auto& cache : typeCaches_) {
-        for (TypedComponent& e : cache->all) e.slot = e.component->registryIndex_;
-    }
+    eachList([](std::vector<TypedComponent>& list) {
+        for (TypedComponent& e : list) e.slot = e.component->registryIndex_;
+    });
 }
 
 }  // namespace engine

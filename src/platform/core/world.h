@@ -185,6 +185,10 @@ private:
     const std::vector<TypedComponent>& ComponentsOfType(std::type_index type, void* (*cast)(Component*)) const;
     bool IsLiveAndActive(const TypedComponent& entry) const;
 
+    // The components whose Update (index 0) or LateUpdate (1) the frame still calls, in creation
+    // order: one drops out once its type turns out to have none, so the loop walks only those
+    // with work instead of every renderer and collider.
+    std::vector<TypedComponent> updating_[2];
     bool componentsDirty_ = false;
     bool tearingDown_ = false;
     // Held by pointer: a view keeps reading its list while another type's list is added.
@@ -242,7 +246,7 @@ T* World::FindFirst() const {
 
 template <class T>
 ActiveComponents<T> World::FindAll() const {
-    return ActiveComponents<T>(*this, ComponentsOfType(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); }));
+    return ActiveComponents<T>(*this, ComponentsOfType(typeid(T), [](Component* c) -> void* { return ComponentCast<T>(c); }));
 }
 
 template <class S>

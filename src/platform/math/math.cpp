@@ -51,6 +51,14 @@ float Angle(Quaternion a, Quaternion b) {
     return glm::degrees(2.0f * std::acos(d));
 }
 
+Matrix4 TrsMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    Matrix4 m;
+    for (int axis = 0; axis < 3; ++axis) m[axis] = Vector4(r[axis] * scale[axis], 0);
+    m[3] = Vector4(position, 1);
+    return m;
+}
+
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);

@@ -50,6 +50,9 @@ Quaternion LookRotation(Vector3 forward, Vector3 up = Vec3::up);
 Quaternion Slerp(Quaternion a, Quaternion b, float t);
 /// Angle in degrees between two rotations.
 float Angle(Quaternion a, Quaternion b);
+/// The matrix that scales, then rotates, then moves: translate(position) · rotate · scale(scale),
+/// written out instead of multiplied (two of the three products are by mostly zeros).
+Matrix4 TrsMatrix(Vector3 position, Quaternion rotation, Vector3 scale);
 
 /// `a + b`, held at the int limits instead of wrapping past them.
 inline int SaturatingAdd(int a, int b) {

@@ -1,7 +1,5 @@
 #include "platform/spline/spline_mesh.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cassert>
 
 #include "platform/core/transform.h"
@@ -43,8 +41,7 @@ void SplineMesh::LateUpdate() {
         renderer->placements.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             const Placement p = GetPlacement(c, i);
-            renderer->placements[static_cast<std::size_t>(i)] =
-                glm::translate(Matrix4(1), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Matrix4(1), p.scale);
+            renderer->placements[static_cast<std::size_t>(i)] = TrsMatrix(p.position, p.rotation, p.scale);
         }
     }
 }

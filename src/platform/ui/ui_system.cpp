@@ -23,7 +23,7 @@ void VisitObject(const SceneObject& object, float alpha, F& visit) {
     if (!object.ActiveInHierarchy()) return;
     if (const UiWindow* window = object.GetComponent<UiWindow>()) alpha *= window->alpha;
     for (const auto& c : object.Components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) visit(*g, alpha);
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->Enabled()) visit(*g, alpha);
     }
     for (const SceneObject* child : object.Children()) VisitObject(*child, alpha, visit);
 }
