@@ -299,33 +299,72 @@ TEST(Transform, TrsMatrixIsTheProductOfItsParts) {
     }
 }
 
-// Each change, made after the world matrices below it were read once, reaches the child's matrix.
-TEST(Transform, KeptWorldMatrixFollowsEveryChangeAboveIt) {
-    World world;
-    SceneObject& top = world.CreateObject("top");
-    SceneObject& middle = world.CreateObject("middle", &top);
-    SceneObject& child = world.CreateObject("child", &middle);
-    SceneObject& elsewhere = world.CreateObject("elsewhere");
-    elsewhere.transform.SetLocalPosition({0, 7, 0});
-    child.transform.SetLocalPosition({0, 0, 1});
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"top local position", [&] { top.transform.SetLocalPosition({3, 0, 0}); }},
-        {"middle local rotation", [&] { middle.transform.SetLocalRotation(Euler(0, 90, 0)); }},
-        {"top local scale", [&] { top.transform.SetLocalScale({2, 1, 2}); }},
-        {"middle euler angles", [&] { middle.transform.SetLocalEulerAngles({30, 0, 0}); }},
-        {"middle world position", [&] { middle.transform.SetPosition({-4, 2, 0}); }},
-        {"top world rotation", [&] { top.transform.SetRotation(Euler(0, 0, 45)); }},
-        {"middle under another parent, local values kept", [&] { middle.SetParent(&elsewhere, false); }},
-        {"the new parent moves", [&] { elsewhere.transform.SetLocalPosition({1, 7, 1}); }},
-        {"middle back at the root, world placement kept", [&] { middle.SetParent(nullptr, true); }},
-        {"child's own position", [&] { child.transform.SetLocalPosition({0, 1, 1}); }},
+// The world values from the local values up the chain, worked out afresh (no cache involved).
+Quaternion FreshRotation(const Transform& t) {
+    return t.Parent() ? FreshRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+Vector3 FreshLossyScale(const Transform& t) {
+    return t.Parent() ? FreshLossyScale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+}
+
+// Each change, made after one world value below it was read (and kept), reaches that value; each
+// value is read alone, in a world of its own, so that none is kept up to date by another's reads.
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveIt) {
+    using Values = std::vector<float>;
+    const auto flat = [](const auto& v, int n) {
+        Values out;
+        for (int i = 0; i < n; ++i) out.push_back(v[i]);
+        return out;
     };
-    for (const auto& [name, change] : changes) {
-        (void)child.transform.LocalToWorld();
-        change();
-        const Matrix4 kept = child.transform.LocalToWorld(), fresh = FreshLocalToWorld(child.transform);
+    const auto matrix = [&](const Matrix4& m) {
+        Values out;
         for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) EXPECT_NEAR(kept[column][row], fresh[column][row], 1e-5f) << name;
+            const Values c = flat(m[column], 4);
+            out.insert(out.end(), c.begin(), c.end());
+        }
+        return out;
+    };
+    struct Read {
+        const char* value;
+        std::function<Values(const Transform&)> kept, fresh;
+    };
+    const Read reads[] = {
+        {"matrix", [&](const Transform& t) { return matrix(t.LocalToWorld()); },
+         [&](const Transform& t) { return matrix(FreshLocalToWorld(t)); }},
+        {"position", [&](const Transform& t) { return flat(t.Position(), 3); },
+         [&](const Transform& t) { return flat(Vector3(FreshLocalToWorld(t)[3]), 3); }},
+        {"rotation", [&](const Transform& t) { return flat(t.Rotation(), 4); },
+         [&](const Transform& t) { return flat(FreshRotation(t), 4); }},
+        {"scale", [&](const Transform& t) { return flat(t.LossyScale(), 3); },
+         [&](const Transform& t) { return flat(FreshLossyScale(t), 3); }},
+    };
+    for (const Read& read : reads) {
+        World world;
+        SceneObject& top = world.CreateObject("top");
+        SceneObject& middle = world.CreateObject("middle", &top);
+        SceneObject& child = world.CreateObject("child", &middle);
+        SceneObject& elsewhere = world.CreateObject("elsewhere");
+        elsewhere.transform.SetLocalPosition({0, 7, 0});
+        child.transform.SetLocalPosition({0, 0, 1});
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"top local position", [&] { top.transform.SetLocalPosition({3, 0, 0}); }},
+            {"middle local rotation", [&] { middle.transform.SetLocalRotation(Euler(0, 90, 0)); }},
+            {"top local scale", [&] { top.transform.SetLocalScale({2, 1, 2}); }},
+            {"middle euler angles", [&] { middle.transform.SetLocalEulerAngles({30, 0, 0}); }},
+            {"middle world position", [&] { middle.transform.SetPosition({-4, 2, 0}); }},
+            {"top world rotation", [&] { top.transform.SetRotation(Euler(0, 0, 45)); }},
+            {"middle under another parent, local values kept", [&] { middle.SetParent(&elsewhere, false); }},
+            {"the new parent moves", [&] { elsewhere.transform.SetLocalPosition({1, 7, 1}); }},
+            {"the new parent shrinks", [&] { elsewhere.transform.SetLocalScale({0.5f, 0.5f, 0.5f}); }},
+            {"middle back at the root, world placement kept", [&] { middle.SetParent(nullptr, true); }},
+            {"child's own position", [&] { child.transform.SetLocalPosition({0, 1, 1}); }},
+            {"child's own rotation", [&] { child.transform.SetLocalRotation(Euler(10, 20, 30)); }},
+        };
+        for (const auto& [name, change] : changes) {
+            (void)read.kept(child.transform);
+            change();
+            const Values kept = read.kept(child.transform), fresh = read.fresh(child.transform);
+            for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_NEAR(kept[i], fresh[i], 1e-5f) << read.value << ": " << name;
         }
     }
 }

@@ -10,18 +10,27 @@ Transform* Transform::Parent() const {
 }
 
 Vector3 Transform::Position() const {
+    if (known_ & kPosition) return position_;
     const Transform* p = Parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    position_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+    Keep(kPosition);
+    return position_;
 }
 
 Quaternion Transform::Rotation() const {
+    if (known_ & kRotation) return rotation_;
     const Transform* p = Parent();
-    return p ? p->Rotation() * localRotation_ : localRotation_;
+    rotation_ = p ? p->Rotation() * localRotation_ : localRotation_;
+    Keep(kRotation);
+    return rotation_;
 }
 
 Vector3 Transform::LossyScale() const {
+    if (known_ & kScale) return lossyScale_;
     const Transform* p = Parent();
-    return p ? p->LossyScale() * localScale_ : localScale_;
+    lossyScale_ = p ? p->LossyScale() * localScale_ : localScale_;
+    Keep(kScale);
+    return lossyScale_;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -69,17 +78,23 @@ Vector3 Transform::InverseTransformVector(Vector3 world) const {
 }
 
 const Matrix4& Transform::LocalToWorld() const {
-    if (!localToWorldStale_) return localToWorld_;
+    if (known_ & kMatrix) return localToWorld_;
     const Matrix4 local = TrsMatrix(localPosition_, localRotation_, localScale_);
     const Transform* p = Parent();
     localToWorld_ = p ? p->LocalToWorld() * local : local;
-    localToWorldStale_ = false;
+    Keep(kMatrix);
     return localToWorld_;
 }
 
+void Transform::Keep(Known value) const {
+    known_ |= value;
+    for (const Transform* t = this; t && !t->watched_; t = t->Parent()) t->watched_ = true;
+}
+
 void Transform::Moved() {
-    if (localToWorldStale_) return;
-    localToWorldStale_ = true;
+    if (!watched_) return;
+    watched_ = false;
+    known_ = 0;
     for (SceneObject* child : owner_.Children()) child->transform.Moved();
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale relative to its parent,
 // and the world-space queries built on them. A transform lives inside its `SceneObject`.
-// The local-to-world matrix is kept between frames and worked out again only after a local
-// change here or above, so an object that never moves costs one matrix product, once.
+// The local-to-world matrix, the world position, rotation and scale are kept between frames and
+// worked out again only after a local change here or above, so an object that never moves costs
+// each of them once. Setting a local value to what it already is changes nothing.
+
+#include <cstdint>
+#include <cstring>
 
 #include "platform/math/math.h"
 
@@ -21,23 +25,11 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) {
-        localPosition_ = p;
-        Moved();
-    }
-    void SetLocalRotation(Quaternion q) {
-        localRotation_ = glm::normalize(q);
-        Moved();
-    }
-    void SetLocalScale(Vector3 s) {
-        localScale_ = s;
-        Moved();
-    }
+    void SetLocalPosition(Vector3 p) { Change(localPosition_, p); }
+    void SetLocalRotation(Quaternion q) { Change(localRotation_, glm::normalize(q)); }
+    void SetLocalScale(Vector3 s) { Change(localScale_, s); }
     Vector3 LocalEulerAngles() const { return engine::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vector3 degrees) {
-        localRotation_ = Euler(degrees);
-        Moved();
-    }
+    void SetLocalEulerAngles(Vector3 degrees) { Change(localRotation_, Euler(degrees)); }
 
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -73,13 +65,32 @@ public:
 
 private:
     friend class SceneObject;
-    /// Marks this transform's world matrix and those of everything below it as out of date.
-    /// A transform that is already out of date has nothing below it that is not.
+    // The world values a transform keeps, one bit each in `known_`.
+    enum Known : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8 };
+
+    /// Sets a local value; a value equal to the old one to the bit (so that even the sign of a
+    /// zero stays) leaves everything kept.
+    template <class V>
+    void Change(V& value, const V& now) {
+        if (std::memcmp(&value, &now, sizeof value) == 0) return;
+        value = now;
+        Moved();
+    }
+    /// Forgets the world values kept here and below.
     void Moved();
+    /// Marks `value` as kept. Moved reaches a transform only through a chain of watched ones,
+    /// so this one and those above it are watched from now on.
+    void Keep(Known value) const;
 
     SceneObject& owner_;
     mutable Matrix4 localToWorld_{1};
-    mutable bool localToWorldStale_ = true;
+    mutable Vector3 position_{0, 0, 0};
+    mutable Quaternion rotation_{1, 0, 0, 0};
+    mutable Vector3 lossyScale_{1, 1, 1};
+    mutable std::uint8_t known_ = 0;
+    // Something at or below here may be kept, so a change here must be passed down; a transform
+    // that is not watched has nothing below it that is.
+    mutable bool watched_ = false;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
