@@ -31,6 +31,7 @@ KeptFrames* KeptFor(std::size_t size) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(misc-new-delete-overloads,cert-dcl54-cpp): freed with its size, see the header
 void* Sequence::promise_type::operator new(std::size_t size) {
     if (KeptFrames* frames = KeptFor(size); frames && frames->first) {
         FreeFrame* frame = frames->first;

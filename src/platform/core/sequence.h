@@ -42,6 +42,8 @@ public:
 
         // A finished sequence's frame is kept for the next sequence of its size, so that the
         // sequences started again and again in play (a townsperson's pause) allocate nothing.
+        // A coroutine frame is always freed with its size, so there is no unsized delete.
+        // NOLINTNEXTLINE(misc-new-delete-overloads,cert-dcl54-cpp)
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };

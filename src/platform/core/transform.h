@@ -72,6 +72,7 @@ private:
     /// zero stays) leaves everything kept.
     template <class V>
     void Change(V& value, const V& now) {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison,cert-exp42-c,cert-flp37-c): the bits, on purpose
         if (std::memcmp(&value, &now, sizeof value) == 0) return;
         value = now;
         Moved();
