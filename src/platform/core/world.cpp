@@ -216,7 +216,7 @@ void World::RunStarts() {
 void World::RunUpdates(bool late) {
     std::vector<TypedComponent>& list = updating_[late ? 1 : 0];
     const std::size_t count = list.size();  // by index: an update may add components
-    bool noneFound = false;
+    bool droppedOut = false;  // some component turned out to have no Update (or LateUpdate)
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i].component;
         if (components_[list[i].slot] != c || !c->started_ || !c->IsActiveAndEnabled()) continue;
@@ -224,9 +224,9 @@ void World::RunUpdates(bool late) {
             c->LateUpdate();
         else
             c->Update();
-        noneFound = noneFound || (late ? c->noLateUpdate_ : c->noUpdate_);
+        droppedOut = droppedOut || (late ? c->noLateUpdate_ : c->noUpdate_);
     }
-    if (!noneFound) return;
+    if (!droppedOut) return;
     std::erase_if(list, [&](const TypedComponent& e) {
         return components_[e.slot] == e.component && (late ? e.component->noLateUpdate_ : e.component->noUpdate_);
     });
